@@ -1,0 +1,123 @@
+#include "app/main_menu.h"
+
+#include <array>
+#include <cmath>
+
+#include "app/error_screen.h"
+#include "league/new_year.h"
+
+namespace league {
+namespace {
+
+struct WelcomeLine {
+  int row;
+  int column;
+  std::string_view text;
+};
+
+// The publisher block (rows 12 to 16) and the notice line (row 19) are left empty.
+constexpr WelcomeLine kWelcome[] = {
+    {7, 35, "WELCOME TO "},
+    {8, 25, "KESTO'S FANTASY BASBALL LEAGUE"},
+    {11, 25, "KESTO'S FANTASY SPORTS LEAGUES"},
+    {20, 32, "VERSION 2.01"},
+    {22, 28, "PRESS ANY KEY TO CONTINUE"},
+};
+
+constexpr std::string_view kMainMenuTitle = " MAIN MENU";
+constexpr std::array<std::string_view, 9> kMenuLines = {
+    "1. NEW YEAR",
+    "2. INPUT TEAM OWNERS",
+    "3. INPUT TEAM PLAYERS",
+    "4. UPDATE OWNER FILE",
+    "5. UPDATE PLAYER FILE",
+    "6. ENTER PLAYERS GAME STATS",
+    "7. PRINT PLAYERS TOTALS  <MENU>",
+    "8.  PRINT OWNERS NAMES AND TELEPHONE NUMBERS (SCREEN ONLY) ",
+    "9.  END  ",
+};
+constexpr std::string_view kNumbersOnly = "NUMBERS 1 TO 9 ONLY";
+constexpr std::string_view kSelectionPrompt = "ENTER SELECTION NUMBER: ";
+
+// Items whose functions are still to come return straight to the menu.
+void notYetAvailable(Session&) {}
+
+constexpr std::array<MenuFunction, 8> kItems = {
+    newYear,          // 1
+    notYetAvailable,  // 2 owner entry
+    notYetAvailable,  // 3 player entry
+    notYetAvailable,  // 4 owner update
+    notYetAvailable,  // 5 player update
+    notYetAvailable,  // 6 stats entry
+    notYetAvailable,  // 7 print menu
+    notYetAvailable,  // 8 telephone list
+};
+
+void drawMenu(Console& con, bool rejected) {
+  con.clearScreen();
+  con.setColours(kYellow, kBlue);
+  con.writeAt(2, 10, kMainMenuTitle);
+  con.endLine();
+  for (int item = 1; item <= 9; ++item) {
+    con.writeAt(item + 3, 10, kMenuLines[item - 1]);
+    con.endLine();
+  }
+  if (rejected) {
+    con.writeAt(16, 10, kNumbersOnly);
+    con.endLine();
+  }
+}
+
+// One menu function under the error trap.
+void runItem(Session& s, MenuFunction f) {
+  try {
+    f(s);
+    s.printer.endJob();
+  } catch (const LeagueError& e) {
+    s.channels.closeAll();
+    s.printer.abandonJob();
+    showErrorScreen(s.console, e.number);
+  }
+}
+
+}  // namespace
+
+void showWelcome(Console& con) {
+  con.clearScreen();
+  con.setColours(kYellow, kBlue);
+  for (const WelcomeLine& line : kWelcome) {
+    con.writeAt(line.row, line.column, line.text);
+    con.endLine();
+  }
+  con.waitKey();
+}
+
+void runMainMenu(Session& s) {
+  Console& con = s.console;
+  bool rejected = false;
+  for (;;) {
+    drawMenu(con, rejected);
+    con.setColours(kLightRed, kBlue);
+    con.moveCursor(14, 10);
+    con.hideCursor();
+    con.setCursorShape(1, 25);
+    float selection = con.askNumber(kSelectionPrompt, kPlainQuestion);
+    con.setColours(kYellow, kBlue);
+    rejected = !(selection >= 1 && selection <= 9);
+    if (rejected) continue;
+    // A selection halfway between two items goes to the even one.
+    int item = static_cast<int>(std::nearbyint(selection));
+    if (item == 9) {
+      endProgram(s);
+      return;
+    }
+    runItem(s, kItems[item - 1]);
+  }
+}
+
+void endProgram(Session& s) {
+  s.console.clearScreen();
+  s.channels.closeAll();
+}
+
+}  // namespace league

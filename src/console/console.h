@@ -1,0 +1,68 @@
+// The screen and keyboard operations every dialogue is built from: writing at the cursor,
+// the number display form, and the three kinds of question.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/display.h"
+#include "console/keys.h"
+#include "console/screen.h"
+
+namespace league {
+
+// How a question is asked: with "? " after the prompt, and whether the cursor moves to the
+// next row once the answer is complete.
+struct Ask {
+  bool questionMark;
+  bool newLine;
+};
+inline constexpr Ask kPlainQuestion{false, true};
+inline constexpr Ask kYesNoQuestion{true, true};
+inline constexpr Ask kFieldQuestion{false, false};
+
+class Console {
+ public:
+  Console(KeySource& keys, Display& display) : keys_(keys), display_(display) {}
+
+  Screen& screen() { return screen_; }
+  const Screen& screen() const { return screen_; }
+
+  void clearScreen() { screen_.clear(); }
+  void setColours(int fg, int bg);
+  void moveCursor(int row, int column) { screen_.moveCursor(row, column); }
+  void hideCursor() {
+    hidden_ = true;
+    screen_.setCursorVisible(false);
+  }
+  void setCursorShape(int startLine, int endLine) { screen_.setCursorShape(startLine, endLine); }
+  void writeText(std::string_view text) { screen_.writeText(text); }
+  void writeNumber(float x);
+  void tabTo(int column) { screen_.tabTo(column); }
+  void endLine() { screen_.endLine(); }
+  // moveCursor and writeText together: the most common step of every screen.
+  void writeAt(int row, int column, std::string_view text);
+
+  std::string askText(std::string_view prompt, Ask how);
+  float askNumber(std::string_view prompt, Ask how);
+  // The whole answer line, unchanged; the cursor then goes to the next row.
+  std::string askLine(std::string_view prompt);
+
+  // Waits for one key and returns its character code: 13 for Enter, 27 for Esc, 8 for
+  // Backspace, 0 for keys that give no character. Nothing is shown.
+  int waitKey();
+  // Uses up a key that is already waiting, if any; never waits.
+  std::optional<int> pollKey();
+
+ private:
+  std::string readAnswerLine();
+  std::string ask(std::string_view prompt, Ask how);
+
+  KeySource& keys_;
+  Display& display_;
+  Screen screen_;
+  bool hidden_ = false;
+};
+
+}  // namespace league

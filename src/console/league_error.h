@@ -1,0 +1,29 @@
+// The system's numbered error conditions. File, printer and console operations throw a
+// LeagueError; the main menu loop catches it, shows the screen for its number and carries on.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace league {
+
+inline constexpr int kErrIllegalFunctionCall = 5;
+inline constexpr int kErrSubscriptOutOfRange = 9;
+inline constexpr int kErrPrinterTimeout = 24;
+inline constexpr int kErrDeviceFault = 25;
+inline constexpr int kErrOutOfPaper = 27;
+inline constexpr int kErrFileNotFound = 53;
+inline constexpr int kErrChannelOpen = 55;
+inline constexpr int kErrDeviceIo = 57;
+inline constexpr int kErrDiskFull = 61;
+inline constexpr int kErrPastEndOfFile = 62;
+inline constexpr int kErrWriteProtected = 70;
+inline constexpr int kErrDiskNotReady = 71;
+
+struct LeagueError : std::runtime_error {
+  explicit LeagueError(int n, const std::string& what = {})
+      : std::runtime_error(what.empty() ? "error " + std::to_string(n) : what), number(n) {}
+  int number;
+};
+
+}  // namespace league

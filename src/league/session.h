@@ -1,0 +1,27 @@
+// Everything a menu function works with: the console, the printer, the league's folder and
+// the tables, created once at start-up. Every menu function is `void f(Session&)`.
+#pragma once
+
+#include "console/console.h"
+#include "console/printer.h"
+#include "league/channels.h"
+#include "league/file_store.h"
+#include "league/records.h"
+
+namespace league {
+
+struct Session {
+  Session(Console& c, Printer& p, FileStore& f) : console(c), printer(p), files(f), channels(f) {}
+
+  Console& console;
+  Printer& printer;
+  FileStore& files;
+  Channels channels;
+  OwnerTable owners;
+  PlayerTable players;
+  DailyOwnerPoints dailyOwnerPoints;
+};
+
+using MenuFunction = void (*)(Session&);
+
+}  // namespace league

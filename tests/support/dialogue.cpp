@@ -1,0 +1,27 @@
+#include "support/dialogue.h"
+
+#include "league/record_format.h"
+
+namespace league::testing {
+
+std::string DialogueTest::row(int r) const {
+  std::string s = console.screen().rowText(r);
+  s.erase(s.find_last_not_of(' ') + 1);
+  return s;
+}
+
+std::string DialogueTest::dump() const {
+  std::string out;
+  for (int r = 1; r <= kRows; ++r) {
+    std::string s = row(r);
+    if (!s.empty()) out += std::to_string(r) + ": " + s + "\n";
+  }
+  return out;
+}
+
+void DialogueTest::startEmptyLeague() {
+  dir.write("OWNERMAS", kOwnerTerminatorLine);
+  dir.write("TMPLAYER", kPlayerTerminatorLine);
+}
+
+}  // namespace league::testing

@@ -1,0 +1,49 @@
+// The fixture of a dialogue test: the real console over scripted keys, the real file store on
+// a fresh temporary folder (behind a wrapper that can inject faults), and a fake printer.
+//
+//   keys.type("1\rY\r ");
+//   newYear(session);
+//   EXPECT_EQ(row(10), "...");
+//   EXPECT_EQ(dir.read("OWNERMAS"), "0,\"\",\"\",\"\",0\r\n");
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "league/posix_file_store.h"
+#include "league/session.h"
+#include "support/fake_printer.h"
+#include "support/faulty_file_store.h"
+#include "support/scripted_keys.h"
+#include "support/temp_dir.h"
+
+namespace league::testing {
+
+class DialogueTest : public ::testing::Test {
+ protected:
+  // A row of the screen without its trailing blanks.
+  std::string row(int r) const;
+  // count characters of a row from a column, blanks included.
+  std::string text(int r, int column, int count) const {
+    return console.screen().text(r, column, count);
+  }
+  const Cell& cell(int r, int column) const { return console.screen().cell(r, column); }
+  // The rows that hold anything, as "row: text" lines, for messages of failing tests.
+  std::string dump() const;
+
+  // The league as the new year leaves it.
+  void startEmptyLeague();
+
+  TempDir dir;
+  PosixFileStore store{dir.path()};
+  FaultyFileStore files{store};
+  ScriptedKeys keys;
+  NoDisplay display;
+  Console console{keys, display};
+  FakePrinter printerPort;
+  Printer printer{printerPort};
+  Session session{console, printer, files};
+};
+
+}  // namespace league::testing

@@ -1,0 +1,36 @@
+#include "support/scripted_keys.h"
+
+namespace league::testing {
+
+void ScriptedKeys::type(std::string_view script) {
+  for (std::size_t i = 0; i < script.size(); ++i) {
+    char c = script[i];
+    if (c == '\r' || c == '\n') {
+      keys_.push_back(kKeyEnter);
+    } else if (c == '\b') {
+      keys_.push_back(kKeyBackspace);
+    } else if (c == '\x1b') {
+      keys_.push_back(kKeyEscape);
+    } else if (c == '~' && i + 1 < script.size() && (script[i + 1] == 'L' || script[i + 1] == 'F')) {
+      keys_.push_back(script[++i] == 'L' ? kKeyLeft : kOtherKey);
+    } else {
+      keys_.push_back(static_cast<unsigned char>(c));
+    }
+  }
+}
+
+int ScriptedKeys::waitKey() {
+  if (keys_.empty()) throw KeysExhausted();
+  int key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+std::optional<int> ScriptedKeys::pollKey() {
+  if (keys_.empty()) return std::nullopt;
+  int key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+}  // namespace league::testing
