@@ -5,6 +5,11 @@
 
 #include "app/error_screen.h"
 #include "league/new_year.h"
+#include "owners/owner_entry.h"
+#include "owners/phone_list.h"
+#include "players/player_entry.h"
+#include "reports/print_menu.h"
+#include "stats/stats_entry.h"
 
 namespace league {
 namespace {
@@ -43,14 +48,14 @@ constexpr std::string_view kSelectionPrompt = "ENTER SELECTION NUMBER: ";
 void notYetAvailable(Session&) {}
 
 constexpr std::array<MenuFunction, 8> kItems = {
-    newYear,          // 1
-    notYetAvailable,  // 2 owner entry
-    notYetAvailable,  // 3 player entry
-    notYetAvailable,  // 4 owner update
-    notYetAvailable,  // 5 player update
-    notYetAvailable,  // 6 stats entry
-    notYetAvailable,  // 7 print menu
-    notYetAvailable,  // 8 telephone list
+    newYear,             // 1
+    enterOwners,         // 2
+    enterPlayers,        // 3
+    notYetAvailable,     // 4 owner update
+    notYetAvailable,     // 5 player update
+    enterGameStats,      // 6
+    runPrintMenu,        // 7
+    showOwnerPhoneList,  // 8
 };
 
 void drawMenu(Console& con, bool rejected) {

@@ -2,33 +2,33 @@
 
 namespace league::testing {
 
-void ScriptedKeys::type(std::string_view script) {
+void ScriptedKeys::add(std::string_view script, bool ahead) {
   for (std::size_t i = 0; i < script.size(); ++i) {
     char c = script[i];
     if (c == '\r' || c == '\n') {
-      keys_.push_back(kKeyEnter);
+      keys_.push_back({kKeyEnter, ahead});
     } else if (c == '\b') {
-      keys_.push_back(kKeyBackspace);
+      keys_.push_back({kKeyBackspace, ahead});
     } else if (c == '\x1b') {
-      keys_.push_back(kKeyEscape);
+      keys_.push_back({kKeyEscape, ahead});
     } else if (c == '~' && i + 1 < script.size() && (script[i + 1] == 'L' || script[i + 1] == 'F')) {
-      keys_.push_back(script[++i] == 'L' ? kKeyLeft : kOtherKey);
+      keys_.push_back({script[++i] == 'L' ? kKeyLeft : kOtherKey, ahead});
     } else {
-      keys_.push_back(static_cast<unsigned char>(c));
+      keys_.push_back({static_cast<unsigned char>(c), ahead});
     }
   }
 }
 
 int ScriptedKeys::waitKey() {
   if (keys_.empty()) throw KeysExhausted();
-  int key = keys_.front();
+  int key = keys_.front().code;
   keys_.pop_front();
   return key;
 }
 
 std::optional<int> ScriptedKeys::pollKey() {
-  if (keys_.empty()) return std::nullopt;
-  int key = keys_.front();
+  if (keys_.empty() || !keys_.front().ahead) return std::nullopt;
+  int key = keys_.front().code;
   keys_.pop_front();
   return key;
 }

@@ -5,6 +5,9 @@
 // question too many fails its test instead of hanging.
 //   \r or \n   Enter        \b   Backspace     \x1b   Esc
 //   ~L         left arrow   ~F   a function key (any key that gives no character)
+//
+// pollKey sees only keys typed ahead: keys the operator pressed before the program looked,
+// already waiting in the keyboard buffer. Keys of the plain script come when waited for.
 #pragma once
 
 #include <deque>
@@ -25,7 +28,9 @@ class ScriptedKeys : public KeySource {
   explicit ScriptedKeys(std::string_view script) { type(script); }
 
   // Adds keys at the end of the script.
-  void type(std::string_view script);
+  void type(std::string_view script) { add(script, false); }
+  // Adds keys that are already waiting when the program next looks.
+  void typeAhead(std::string_view script) { add(script, true); }
 
   int waitKey() override;
   std::optional<int> pollKey() override;
@@ -34,7 +39,12 @@ class ScriptedKeys : public KeySource {
   std::size_t left() const { return keys_.size(); }
 
  private:
-  std::deque<int> keys_;
+  struct Key {
+    int code;
+    bool ahead;
+  };
+  void add(std::string_view script, bool ahead);
+  std::deque<Key> keys_;
 };
 
 }  // namespace league::testing

@@ -1,0 +1,16 @@
+// The message screens shared by several functions, and the sorted rewrite of the player file.
+#pragma once
+
+#include "league/record_format.h"
+#include "league/session.h"
+
+namespace league {
+
+// The adding functions' screen for a full master file: waits for Enter.
+void showFileFull(Session& s);
+// "THERE ARE NO RECORDS", sending the operator to main-menu item 2, 3 or 6 first.
+void showNoRecords(Session& s, int option);
+// Sorts slots 1 to n of PlayerTable by major-league team and rewrites TMPLAYER.
+void sortAndSavePlayers(Session& s, int n, Split split);
+
+}  // namespace league

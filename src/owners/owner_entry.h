@@ -1,0 +1,10 @@
+// Main-menu item 2: adds owners behind those on file.
+#pragma once
+
+#include "league/session.h"
+
+namespace league {
+
+void enterOwners(Session& s);
+
+}  // namespace league

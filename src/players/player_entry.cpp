@@ -1,0 +1,7 @@
+#include "players/player_entry.h"
+
+namespace league {
+
+void enterPlayers(Session&) {}
+
+}  // namespace league

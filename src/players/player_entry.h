@@ -1,0 +1,10 @@
+// Main-menu item 3: adds rostered players and saves the roster sorted by team.
+#pragma once
+
+#include "league/session.h"
+
+namespace league {
+
+void enterPlayers(Session& s);
+
+}  // namespace league

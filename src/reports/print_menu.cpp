@@ -1,0 +1,7 @@
+#include "reports/print_menu.h"
+
+namespace league {
+
+void runPrintMenu(Session&) {}
+
+}  // namespace league

@@ -1,0 +1,10 @@
+// Main-menu item 7: the print menu and its reports.
+#pragma once
+
+#include "league/session.h"
+
+namespace league {
+
+void runPrintMenu(Session& s);
+
+}  // namespace league
