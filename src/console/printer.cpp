@@ -1,5 +1,7 @@
 #include "console/printer.h"
 
+#include <algorithm>
+
 #include "console/number_form.h"
 
 namespace league {
@@ -11,6 +13,8 @@ void Printer::lineEnd() {
 }
 
 void Printer::put(unsigned char byte) {
+  // A line end that an error stopped is still owed before the next character.
+  if (column_ >= kPrinterWidth) lineEnd();
   port_.send(byte);
   if (byte >= 32) ++column_;
   if (column_ == kPrinterWidth) lineEnd();
@@ -25,6 +29,7 @@ void Printer::printText(std::string_view text) {
 void Printer::printNumber(float x) { printText(displayNumber(x)); }
 
 void Printer::printTab(int column) {
+  column = std::clamp(column, 1, kPrinterWidth);
   if (column_ > column - 1) lineEnd();
   while (column_ < column - 1) put(' ');
 }

@@ -1,0 +1,200 @@
+#include "console/printer.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "console/league_error.h"
+#include "support/fake_printer.h"
+
+namespace league {
+namespace {
+
+std::string repeat(int n, char c) {
+  return std::string(static_cast<std::size_t>(n), c);
+}
+
+struct PrinterCase {
+  const char* name;
+  int startColumn;  // reached by printing dots first
+  std::function<void(Printer&)> act;
+  std::string expected;  // the bytes sent by act
+  int column;            // the column afterwards
+};
+
+void PrintTo(const PrinterCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class PrinterTest : public ::testing::TestWithParam<PrinterCase> {};
+
+TEST_P(PrinterTest, SendsTheBytesAndCountsTheColumn) {
+  const PrinterCase& c = GetParam();
+  FakePrinter port;
+  Printer printer(port);
+  printer.printText(repeat(c.startColumn, '.'));
+  ASSERT_EQ(printer.column(), c.startColumn);
+  const std::size_t before = port.bytes.size();
+
+  c.act(printer);
+
+  EXPECT_EQ(port.bytes.substr(before), c.expected);
+  EXPECT_EQ(printer.column(), c.column);
+}
+
+auto text(std::string s) {
+  return [s](Printer& p) { p.printText(s); };
+}
+auto tab(int n) {
+  return [n](Printer& p) { p.printTab(n); };
+}
+auto number(float x) {
+  return [x](Printer& p) { p.printNumber(x); };
+}
+void endLine(Printer& p) {
+  p.printEndLine();
+}
+
+const std::string kLineEnd = "\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Operations, PrinterTest,
+    ::testing::Values(
+        // Column counting: only characters of code 32 and above move it.
+        PrinterCase{"ControlCharactersDoNotMove", 0, text("A\tB\a"), "A\tB\a", 2},
+        PrinterCase{"CarriageReturnInTextKeepsColumn", 5, text("\r\n"), "\r\n", 5},
+        PrinterCase{"ControlCharacterAtColumn79", 79, text("\a"), "\a", 79},
+        PrinterCase{"EmptyText", 40, text(""), "", 40},
+
+        // The 80-character line.
+        PrinterCase{"EightiethCharacterEndsTheLine", 0, text(repeat(80, 'x')),
+                    repeat(80, 'x') + kLineEnd, 0},
+        PrinterCase{"OneCharacterAt79FitsThenLineEnds", 79, text("x"), "x" + kLineEnd, 0},
+        PrinterCase{"LongTextWrapsEvery80", 0, text(repeat(200, 'x')),
+                    repeat(80, 'x') + kLineEnd + repeat(80, 'x') + kLineEnd + repeat(40, 'x'), 40},
+
+        // The fit rule of printText.
+        PrinterCase{"TwoCharactersAt79StartANewLine", 79, text("xy"), kLineEnd + "xy", 2},
+        PrinterCase{"TwentyAt70StartsANewLine", 70, text(repeat(20, 'x')),
+                    kLineEnd + repeat(20, 'x'), 20},
+        PrinterCase{"TenAt70FitsExactly", 70, text(repeat(10, 'x')), repeat(10, 'x') + kLineEnd, 0},
+        PrinterCase{"EightyAt1StartsANewLine", 1, text(repeat(80, 'x')),
+                    kLineEnd + repeat(80, 'x') + kLineEnd, 0},
+        PrinterCase{"LongerThan80DoesNotStartANewLine", 10, text(repeat(81, 'x')),
+                    repeat(70, 'x') + kLineEnd + repeat(11, 'x'), 11},
+        PrinterCase{"ControlCharactersCountInTheFit", 78, text("a\tb"), kLineEnd + "a\tb", 2},
+
+        // printTab(n): the next character prints in column n.
+        PrinterCase{"TabForward", 5, tab(10), repeat(4, ' '), 9},
+        PrinterCase{"TabAtTheColumnDoesNothing", 5, tab(6), "", 5},
+        PrinterCase{"TabOneAtStartDoesNothing", 0, tab(1), "", 0},
+        PrinterCase{"TabBackEndsTheLineFirst", 12, tab(10), kLineEnd + repeat(9, ' '), 9},
+        PrinterCase{"TabOnePastEndsTheLine", 10, tab(10), kLineEnd + repeat(9, ' '), 9},
+        PrinterCase{"TabToTheLastColumn", 0, tab(80), repeat(79, ' '), 79},
+        PrinterCase{"TabThenText", 3,
+                    [](Printer& p) {
+                      p.printTab(8);
+                      p.printText("X");
+                    },
+                    "    X", 8},
+
+        // printEndLine always sends CR LF.
+        PrinterCase{"EndLine", 33, endLine, kLineEnd, 0},
+        PrinterCase{"EndLineAtColumn0", 0, endLine, kLineEnd, 0},
+
+        // printNumber prints the display form under the fit rule.
+        PrinterCase{"Number", 0, number(3), " 3 ", 3},
+        PrinterCase{"NegativeNumber", 0, number(-2.5f), "-2.5 ", 5},
+        PrinterCase{"NumberThatDoesNotFit", 78, number(3), kLineEnd + " 3 ", 3},
+        PrinterCase{"NumberThatEndsTheLine", 77, number(3), " 3 " + kLineEnd, 0}),
+    [](const ::testing::TestParamInfo<PrinterCase>& info) { return info.param.name; });
+
+class PrinterErrorTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(PrinterErrorTest, AnErrorStopsTheRestOfThePrintout) {
+  const int error = GetParam();
+  FakePrinter port;
+  Printer printer(port);
+  port.failAfter(5, error);
+
+  try {
+    printer.printText("HELLO WORLD");
+    FAIL() << "no error raised";
+  } catch (const LeagueError& e) {
+    EXPECT_EQ(e.number, error);
+  }
+  EXPECT_EQ(port.bytes, "HELLO");
+  try {
+    printer.printEndLine();
+    FAIL() << "no error raised";
+  } catch (const LeagueError& e) {
+    EXPECT_EQ(e.number, error);
+  }
+  EXPECT_EQ(port.bytes, "HELLO");
+}
+
+INSTANTIATE_TEST_SUITE_P(PrinterErrors, PrinterErrorTest,
+                         ::testing::Values(kErrPrinterTimeout, kErrOutOfPaper, kErrDeviceIo));
+
+TEST(PrinterErrorTest, FailingLineEndDoesNotSpoilTheNextShortText) {
+  FakePrinter port;
+  Printer printer(port);
+  port.failAfter(80, kErrOutOfPaper);
+  EXPECT_THROW(printer.printText(repeat(80, 'x')), LeagueError);
+  EXPECT_EQ(port.bytes, repeat(80, 'x'));
+
+  port.repair();
+  printer.printText("y");
+  EXPECT_EQ(port.bytes, repeat(80, 'x') + kLineEnd + "y");
+  EXPECT_EQ(printer.column(), 1);
+}
+
+TEST(PrinterErrorTest, FailingLineEndStillWrapsALongTextLater) {
+  FakePrinter port;
+  Printer printer(port);
+  port.failAfter(80, kErrOutOfPaper);
+  EXPECT_THROW(printer.printText(repeat(80, 'x')), LeagueError);
+  port.repair();
+  printer.printText(repeat(100, 'y'));
+  EXPECT_EQ(port.lines(), (std::vector<std::string>{repeat(80, 'x'), repeat(80, 'y'),
+                                                    repeat(20, 'y')}));
+  EXPECT_EQ(printer.column(), 20);
+}
+
+TEST(PrinterTabTest, ATabPastTheLineStopsAtItsEnd) {
+  FakePrinter port;
+  Printer printer(port);
+  printer.printTab(200);
+  EXPECT_EQ(port.bytes, repeat(79, ' '));
+  EXPECT_EQ(printer.column(), 79);
+}
+
+TEST(PrinterJobTest, EndAndAbandonReachThePort) {
+  FakePrinter port;
+  Printer printer(port);
+  printer.printText("A");
+  printer.endJob();
+  printer.abandonJob();
+  printer.abandonJob();
+  EXPECT_EQ(port.endedJobs, 1);
+  EXPECT_EQ(port.abandonedJobs, 2);
+  EXPECT_EQ(port.bytes, "A");
+}
+
+TEST(FakePrinterTest, CountsFailuresFromTheCallAndRecovers) {
+  FakePrinter port;
+  port.send('a');
+  port.failAfter(1, kErrDeviceIo);
+  port.send('b');
+  EXPECT_THROW(port.send('c'), LeagueError);
+  port.repair();
+  port.send('\r');
+  port.send('\n');
+  port.send('d');
+  EXPECT_EQ(port.bytes, "ab\r\nd");
+  EXPECT_EQ(port.lines(), (std::vector<std::string>{"ab", "d"}));
+}
+
+}  // namespace
+}  // namespace league
