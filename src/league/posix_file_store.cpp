@@ -10,12 +10,13 @@
 #include <utility>
 
 #include "console/league_error.h"
+#include "league/channels.h"
 
 namespace league {
 namespace {
 
 constexpr const char* kTemporarySuffix = ".tmp";
-constexpr const char* kDataFileNames[] = {"OWNERMAS", "TMPLAYER", "TMSTATS.TMP", "DAILYTOT.TMP"};
+constexpr DataFile kDataFiles[] = {kOwnerMaster, kPlayerMaster, kStatsFile, kDailyTotalsFile};
 
 [[noreturn]] void raise(int err, std::string_view step, const std::string& path) {
   throw LeagueError(fileErrorNumber(err),
@@ -215,9 +216,7 @@ bool PosixFileStore::exists(const std::string& name) {
 void PosixFileStore::removeStaleTemporaries() {
   // Best effort: a temporary that cannot be removed here (a write-protected folder) does no
   // harm, because the next rewrite of its file removes it before it starts.
-  for (const char* name : kDataFileNames) {
-    ::unlink((path(name) + kTemporarySuffix).c_str());
-  }
+  for (const DataFile& file : kDataFiles) ::unlink((path(file.name) + kTemporarySuffix).c_str());
 }
 
 }  // namespace league
