@@ -13,7 +13,7 @@ $(BUILD)/build.ninja:
 
 run: build
 	mkdir -p data
-	cd data && ../$(BUILD)/league
+	cd data && $(abspath $(BUILD))/league
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j2
