@@ -1,0 +1,103 @@
+// One full day of the stats-entry run: a roster of 200 entered player by player on the real
+// forms, each entry appended to TMSTATS.TMP, then the rewrite of the season files.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
+#include "console/printer.h"
+#include "league/master_files.h"
+#include "league/posix_file_store.h"
+#include "stats/stats_entry.h"
+
+namespace league {
+namespace {
+
+class NoPrinter : public PrinterPort {
+ public:
+  void send(unsigned char) override {}
+};
+
+// The operator's keys for the whole day, played once per run.
+class DayKeys : public KeySource {
+ public:
+  explicit DayKeys(std::string script) : script_(std::move(script)) {}
+  void restart() { next_ = 0; }
+  bool done() const { return next_ == script_.size(); }
+  int waitKey() override {
+    if (done()) throw std::runtime_error("the day's keys ran out");
+    const char c = script_[next_++];
+    return c == '\r' ? kKeyEnter : c;
+  }
+  std::optional<int> pollKey() override { return std::nullopt; }
+
+ private:
+  std::string script_;
+  std::size_t next_ = 0;
+};
+
+// 20 owners and 200 players sorted by team, every eighth a pitching staff of two pitchers.
+bool isStaff(int slot) {
+  return slot % 8 == 1;
+}
+
+std::string dayScript() {
+  std::string keys = "JUNE 5, 1991\r";
+  for (int slot = 1; slot <= kMaxPlayers; ++slot) {
+    keys += isStaff(slot) ? "\r3\r1\r2\r5\rY\r4\r3\r1\r2\rN\r" : "\r4\r1\r2\r3\r1\r";
+    if (slot < kMaxPlayers) keys += "Y\r";
+  }
+  return keys;
+}
+
+struct Day {
+  Day()
+      : folder(makeFolder()),
+        store(folder),
+        keys(dayScript()),
+        console(keys, display),
+        printer(port),
+        session(console, printer, store) {
+    for (int t = 1; t <= kMaxOwners; ++t)
+      session.owners[t] = OwnerRecord{float(t), "OWNER " + std::to_string(t), "555-0000",
+                                      "FANTASY TEAM " + std::to_string(t), 0};
+    for (int slot = 1; slot <= kMaxPlayers; ++slot) {
+      const std::string team = "MLB TEAM " + std::to_string(10 + (slot - 1) / 8);
+      session.players[slot] =
+          isStaff(slot) ? PlayerRecord{float(slot % kMaxOwners + 1), "P", "PITCHING STAFF", team}
+                        : PlayerRecord{float(slot % kMaxOwners + 1), "R",
+                                       "PLAYER NUMBER " + std::to_string(slot), team};
+    }
+    saveOwners(session, kMaxOwners);
+    savePlayers(session, kMaxPlayers, Split::kEntry);
+  }
+  ~Day() { std::system(("rm -rf " + folder).c_str()); }
+  static std::string makeFolder() {
+    char name[] = "/tmp/league-bench.XXXXXX";
+    return mkdtemp(name);
+  }
+
+  std::string folder;
+  PosixFileStore store;
+  DayKeys keys;
+  NoDisplay display;
+  Console console;
+  NoPrinter port;
+  Printer printer;
+  Session session;
+};
+
+// The season totals grow from one iteration to the next; the work of a day does not.
+void BM_FullDayOfStatsEntry(benchmark::State& state) {
+  Day day;
+  for (auto _ : state) {
+    day.keys.restart();
+    enterGameStats(day.session);
+    if (!day.keys.done()) state.SkipWithError("the run ended before the day's keys did");
+  }
+}
+BENCHMARK(BM_FullDayOfStatsEntry)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace league

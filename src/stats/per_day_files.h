@@ -1,0 +1,66 @@
+// The per-day files of a stats-entry run and the rewrite that ends it.
+//
+// TMSTATS.TMP holds one StatsEntry per entry taken in the run, appended as each entry is
+// finished, so entries already taken survive a run that is abandoned. DAILYTOT.TMP holds the
+// run's date and every loaded owner's points of the run. Both are read by the daily report.
+//
+// The end of the run writes DAILYTOT.TMP, OWNERMAS and TMPLAYER whole. The three season
+// files must agree with each other, so all three are written out completely before any of
+// them is put in place: a failure while writing leaves all three as they were.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "league/session.h"
+#include "stats/scoring.h"
+
+namespace league {
+
+// One entry of the run. Laid out like a PlayerRecord, so that a player reader loads it
+// unchanged: the seven numbers are the entry's own, and the points stand where a player
+// record has totalPoints.
+struct StatsEntry {
+  float ownerNumber = 0;
+  std::string positionCode;
+  std::string playerName;
+  std::string mlbTeam;
+  float runs = 0;
+  float hits = 0;
+  float rbi = 0;
+  float homeRuns = 0;
+  float walks = 0;
+  float atBatsOrStrikeouts = 0;
+  float points = 0;
+};
+
+StatsEntry statsEntryOf(const PlayerRecord& player, const EntryValues& entry);
+// Two lines: the four fields that name the player, then the seven numbers.
+std::string statsEntryLines(const StatsEntry& entry);
+
+// One owner's result of the run.
+struct OwnerDailyTotal {
+  float teamNumber = 0;
+  std::string ownerName;
+  std::string teamName;
+  float dailyPoints = 0;
+};
+
+std::string ownerDailyTotalLine(const OwnerDailyTotal& total);
+inline constexpr std::string_view kDailyTotalTerminatorLine = "0,\"\",\"\",0\r\n";
+
+// The whole DAILYTOT.TMP: the date, one line for each of owner slots 1 to ownerCount with
+// its DailyOwnerPoints slot, then the terminator.
+std::string dailyTotalsFileBytes(std::string_view gameDate, const OwnerTable& owners,
+                                 const DailyOwnerPoints& dailyOwnerPoints, int ownerCount);
+
+// Empties TMSTATS.TMP (creating it if need be) and leaves it open for the run's entries.
+void createStatsFile(Session& s);
+// Appends one entry to the open TMSTATS.TMP; it reaches the file at once.
+void appendStatsEntry(Session& s, const StatsEntry& entry);
+// The end of the run: DAILYTOT.TMP, OWNERMAS (owner slots 1 to ownerCount) and TMPLAYER
+// (player slots 1 to playerCount, in the order loaded, update split) rewritten from memory,
+// and TMSTATS.TMP closed.
+void rewriteAtEndOfRun(Session& s, std::string_view gameDate, int ownerCount, int playerCount);
+
+}  // namespace league
