@@ -54,6 +54,9 @@ class Console {
   int waitKey();
   // Uses up a key that is already waiting, if any; never waits.
   std::optional<int> pollKey();
+  // Shows the screen as it stands now: for a message that stays up while the program works
+  // (reading, sorting, printing), since the screen is otherwise shown only when a key is read.
+  void refresh() { display_.show(screen_); }
 
  private:
   std::string readAnswerLine();

@@ -48,10 +48,26 @@ void showNoRecords(Session& s, int option) {
   con.waitKey();
 }
 
+void showProgress(Console& con, std::string_view text) {
+  con.clearScreen();
+  con.writeAt(10, 25, text);
+  con.refresh();
+}
+
+void showPrintingNotice(Console& con) {
+  con.clearScreen();
+  con.moveCursor(10, 1);
+  con.tabTo(35);
+  con.writeText(kPrintingNotice);
+  con.endLine();
+  con.refresh();
+}
+
 void sortAndSavePlayers(Session& s, int n, Split split) {
   Console& con = s.console;
   con.clearScreen();
   con.writeAt(10, 10, kSorting);
+  con.refresh();
   GapExchangeSort(
       s.players, n, [](const PlayerRecord& p) -> const std::string& { return p.mlbTeam; },
       Order::kAscending);

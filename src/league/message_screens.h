@@ -10,6 +10,11 @@ namespace league {
 void showFileFull(Session& s);
 // "THERE ARE NO RECORDS", sending the operator to main-menu item 2, 3 or 6 first.
 void showNoRecords(Session& s, int option);
+// A progress line at row 10, column 25 of a cleared screen while a report works.
+void showProgress(Console& con, std::string_view text);
+// "PRINTING" alone on the screen while a printer report runs.
+void showPrintingNotice(Console& con);
+inline constexpr std::string_view kPrintingNotice = "PRINTING";
 // Sorts slots 1 to n of PlayerTable by major-league team and rewrites TMPLAYER.
 void sortAndSavePlayers(Session& s, int n, Split split);
 

@@ -82,6 +82,7 @@ void printOnPrinter(Session& s, int ownerCount, int playerCount) {
   con.tabTo(35);
   con.writeText(kPrintingNotice);
   con.endLine();
+  con.refresh();
   out.tab(31);
   out.line(kTitle);
 

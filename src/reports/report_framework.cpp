@@ -19,19 +19,6 @@ std::unique_ptr<ReportLines> linesFor(Session& s, Destination to) {
   return std::make_unique<PrinterLines>(s.printer);
 }
 
-void showProgress(Console& con, std::string_view text) {
-  con.clearScreen();
-  con.writeAt(10, 25, text);
-}
-
-void showPrintingNotice(Console& con) {
-  con.clearScreen();
-  con.moveCursor(10, 1);
-  con.tabTo(35);
-  con.writeText(kPrintingNotice);
-  con.endLine();
-}
-
 void showPagePrompt(Console& con) {
   con.moveCursor(23, 5);
   con.tabTo(10);

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "console/line_template.h"
+#include "league/message_screens.h"
 #include "league/session.h"
 
 namespace league {
@@ -22,8 +23,6 @@ inline constexpr std::string_view kReadingFiles = "READING FILES";
 inline constexpr std::string_view kReadingAndSorting = "READING AND SORTING";
 inline constexpr std::string_view kSortingOwners = " SORTING";
 inline constexpr std::string_view kReadingFilesAndSorting = "READING FILES AND SORTING";
-// Alone on the screen at row 10, column 35 while a printer report runs.
-inline constexpr std::string_view kPrintingNotice = "PRINTING";
 
 // The lines of a report, on the screen at the cursor or on the printer; both keep their fit
 // rule, so a piece that does not fit in the rest of the line starts on the next one.
@@ -72,10 +71,6 @@ class PrinterLines : public ReportLines {
 // The lines of a report on its destination.
 std::unique_ptr<ReportLines> linesFor(Session& s, Destination to);
 
-// Clears the screen and shows one of the progress lines.
-void showProgress(Console& con, std::string_view text);
-// "PRINTING" alone on the screen while a printer report runs.
-void showPrintingNotice(Console& con);
 // The pause at the foot of a screen page, then a key.
 void showPagePrompt(Console& con);
 // An empty line and "PRESS ANY KEY TO CONTINUE" below the last line written, then a key.

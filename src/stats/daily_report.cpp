@@ -13,7 +13,6 @@ namespace {
 
 constexpr std::string_view kReadingAndSorting = "READING AND SORTING";
 constexpr std::string_view kSorting = "SORTING";
-constexpr std::string_view kPrinting = "PRINTING";
 
 constexpr std::string_view kDateLabel = "DATE OF GAME STATS: ";
 constexpr std::string_view kOwnerTotalsTitle = "DAILY OWNER TOTALS";
@@ -44,14 +43,6 @@ constexpr int kPageEnd = 67;
 constexpr int kTitleBlockAmount = 4;
 constexpr int kHeadingAmount = 4;
 
-void showPrintingNotice(Console& con) {
-  con.clearScreen();
-  con.moveCursor(10, 1);
-  con.tabTo(35);
-  con.writeText(kPrinting);
-  con.endLine();
-}
-
 class DailyReport {
  public:
   explicit DailyReport(Session& s) : s_(s), con_(s.console), out_(s.printer) {}
@@ -68,8 +59,7 @@ class DailyReport {
   // The owners of DAILYTOT.TMP go into OwnerTable and DailyOwnerPoints; false when there are
   // none, after the "no records" screen.
   bool readDailyTotals() {
-    con_.clearScreen();
-    con_.writeAt(10, 25, kReadingAndSorting);
+    showProgress(con_, kReadingAndSorting);
     s_.channels.openForReading(kDailyTotalsFile);
     RecordReader& in = s_.channels.reader(kDailyTotalsFile);
     gameDate_ = in.readText();
@@ -135,8 +125,7 @@ class DailyReport {
   // entries before the first terminator into PlayerTable; false when there are none, after
   // the "no records" screen.
   bool readEntries() {
-    con_.clearScreen();
-    con_.writeAt(10, 25, kReadingAndSorting);
+    showProgress(con_, kReadingAndSorting);
     s_.channels.openForAppend(kStatsFile);
     s_.channels.write(kStatsFile, kPlayerTerminatorLine);
     s_.channels.close(kStatsFile);
