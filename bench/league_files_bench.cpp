@@ -25,11 +25,24 @@ class NoKeys : public KeySource {
 
 // A session on a fresh folder under /tmp holding a full TMPLAYER.
 struct Bench {
-  Bench() : folder(makeFolder()), store(folder), console(keys, display), printer(port),
-            session(console, printer, store) {
+  Bench()
+      : folder(makeFolder()),
+        store(folder),
+        console(keys, display),
+        printer(port),
+        session(console, printer, store) {
     for (int i = 1; i <= kMaxPlayers; ++i)
-      session.players[i] = PlayerRecord{float(i % 20 + 1), "R", "PLAYER NUMBER " + std::to_string(i),
-                                        "ST.LOUIS CARDS", 55, 123, 67, 21, 0, 480, 1234};
+      session.players[i] = PlayerRecord{float(i % 20 + 1),
+                                        "R",
+                                        "PLAYER NUMBER " + std::to_string(i),
+                                        "ST.LOUIS CARDS",
+                                        55,
+                                        123,
+                                        67,
+                                        21,
+                                        0,
+                                        480,
+                                        1234};
     savePlayers(session, kMaxPlayers, Split::kUpdate);
   }
   ~Bench() { std::system(("rm -rf " + folder).c_str()); }

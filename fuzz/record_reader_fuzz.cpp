@@ -32,8 +32,9 @@ void roundTrip(const std::string& bytes, Read read, Write write) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string bytes(reinterpret_cast<const char*>(data), size);
   roundTrip<league::OwnerRecord>(bytes, league::readOwnerRecord, league::ownerRecordLine);
-  roundTrip<league::PlayerRecord>(
-      bytes, league::readPlayerRecord,
-      [](const league::PlayerRecord& p) { return league::playerRecordLines(p, league::Split::kUpdate); });
+  roundTrip<league::PlayerRecord>(bytes, league::readPlayerRecord,
+                                  [](const league::PlayerRecord& p) {
+                                    return league::playerRecordLines(p, league::Split::kUpdate);
+                                  });
   return 0;
 }

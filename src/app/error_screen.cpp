@@ -45,15 +45,24 @@ constexpr std::string_view kPressAnyKey = "PRESS ANY KEY TO CONTINUE";
 
 std::span<const Line> screenFor(int errorNumber) {
   switch (errorNumber) {
-    case kErrFileNotFound: return kNoFiles;
-    case kErrPrinterTimeout: return kPrinterTimeout;
-    case kErrDeviceFault: return kDeviceFault;
-    case kErrOutOfPaper: return kOutOfPaper;
-    case kErrDiskFull: return kDiskFull;
-    case kErrDeviceIo: return kNoPrinter;
-    case kErrWriteProtected: return kWriteProtected;
-    case kErrDiskNotReady: return kDiskNotReady;
-    default: return {};
+    case kErrFileNotFound:
+      return kNoFiles;
+    case kErrPrinterTimeout:
+      return kPrinterTimeout;
+    case kErrDeviceFault:
+      return kDeviceFault;
+    case kErrOutOfPaper:
+      return kOutOfPaper;
+    case kErrDiskFull:
+      return kDiskFull;
+    case kErrDeviceIo:
+      return kNoPrinter;
+    case kErrWriteProtected:
+      return kWriteProtected;
+    case kErrDiskNotReady:
+      return kDiskNotReady;
+    default:
+      return {};
   }
 }
 

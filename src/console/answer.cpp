@@ -8,8 +8,12 @@
 namespace league {
 namespace {
 
-bool isLeadingSpace(char c) { return c == ' ' || c == '\t' || c == '\n'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isLeadingSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n';
+}
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 std::string_view skipLeading(std::string_view s) {
   std::size_t i = 0;

@@ -9,7 +9,9 @@ void Console::setColours(int fg, int bg) {
   screen_.setColours(static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg));
 }
 
-void Console::writeNumber(float x) { screen_.writeText(displayNumber(x)); }
+void Console::writeNumber(float x) {
+  screen_.writeText(displayNumber(x));
+}
 
 void Console::writeAt(int row, int column, std::string_view text) {
   moveCursor(row, column);

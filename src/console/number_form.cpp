@@ -19,7 +19,8 @@ Digits significantDigits(float x, int precision) {
   // Every float is exact in a double, and 120 digits after the point hold every float's
   // exact decimal expansion, so the digits below are exact, not already rounded.
   char buffer[160];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 120);
+  auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 120);
   std::string_view text(buffer, result.ptr - buffer);
   auto e = text.find('e');
   std::string all;

@@ -26,7 +26,9 @@ void Printer::printText(std::string_view text) {
   for (char c : text) put(static_cast<unsigned char>(c));
 }
 
-void Printer::printNumber(float x) { printText(displayNumber(x)); }
+void Printer::printNumber(float x) {
+  printText(displayNumber(x));
+}
 
 void Printer::printTab(int column) {
   column = std::clamp(column, 1, kPrinterWidth);
@@ -34,7 +36,9 @@ void Printer::printTab(int column) {
   while (column_ < column - 1) put(' ');
 }
 
-void Printer::printEndLine() { lineEnd(); }
+void Printer::printEndLine() {
+  lineEnd();
+}
 
 void Printer::endJob() {
   port_.endJob();

@@ -4,7 +4,9 @@
 
 namespace league {
 
-Screen::Screen() { clear(); }
+Screen::Screen() {
+  clear();
+}
 
 void Screen::clear() {
   for (auto& row : cells_) row.fill(Cell{' ', fg_, bg_});
@@ -79,7 +81,9 @@ void Screen::scroll() {
   cells_[kScrollRows - 1].fill(Cell{' ', fg_, bg_});
 }
 
-std::string Screen::rowText(int row) const { return text(row, 1, kColumns); }
+std::string Screen::rowText(int row) const {
+  return text(row, 1, kColumns);
+}
 
 std::string Screen::text(int row, int column, int count) const {
   std::string out;

@@ -15,7 +15,9 @@ enum class Order { kAscending, kDescending };
 inline bool keyLess(const std::string& a, const std::string& b) {
   return a.compare(b) < 0;  // char_traits<char> compares as unsigned char
 }
-inline bool keyLess(float a, float b) { return a < b; }
+inline bool keyLess(float a, float b) {
+  return a < b;
+}
 
 // key(record) gives the field to sort by: a float or a std::string.
 template <typename Table, typename Key>

@@ -3,10 +3,18 @@
 namespace league {
 namespace {
 
-float keyOf(const OwnerRecord& r) { return r.teamNumber; }
-float keyOf(const PlayerRecord& r) { return r.ownerNumber; }
-OwnerRecord readRecord(RecordReader& in, const OwnerTable&) { return readOwnerRecord(in); }
-PlayerRecord readRecord(RecordReader& in, const PlayerTable&) { return readPlayerRecord(in); }
+float keyOf(const OwnerRecord& r) {
+  return r.teamNumber;
+}
+float keyOf(const PlayerRecord& r) {
+  return r.ownerNumber;
+}
+OwnerRecord readRecord(RecordReader& in, const OwnerTable&) {
+  return readOwnerRecord(in);
+}
+PlayerRecord readRecord(RecordReader& in, const PlayerTable&) {
+  return readPlayerRecord(in);
+}
 
 template <typename Table>
 int standardLoad(Session& s, Table& table, const DataFile& file, int usable) {
@@ -41,8 +49,12 @@ std::optional<int> entryLoad(Session& s, Table& table, const DataFile& file, int
 
 }  // namespace
 
-int loadOwners(Session& s) { return standardLoad(s, s.owners, kOwnerMaster, kMaxOwners); }
-int loadPlayers(Session& s) { return standardLoad(s, s.players, kPlayerMaster, kMaxPlayers); }
+int loadOwners(Session& s) {
+  return standardLoad(s, s.owners, kOwnerMaster, kMaxOwners);
+}
+int loadPlayers(Session& s) {
+  return standardLoad(s, s.players, kPlayerMaster, kMaxPlayers);
+}
 
 std::optional<int> entryLoadOwners(Session& s) {
   return entryLoad(s, s.owners, kOwnerMaster, kMaxOwners);
@@ -78,4 +90,3 @@ void savePlayers(Session& s, int n, Split split) {
 }
 
 }  // namespace league
-

@@ -113,8 +113,8 @@ PlayerRecord readPlayerRecord(RecordReader& file) {
   r.positionCode = file.readText();
   r.playerName = file.readText();
   r.mlbTeam = file.readText();
-  for (float* field : {&r.runs, &r.hits, &r.rbi, &r.homeRuns, &r.walks, &r.atBatsOrStrikeouts,
-                       &r.totalPoints})
+  for (float* field :
+       {&r.runs, &r.hits, &r.rbi, &r.homeRuns, &r.walks, &r.atBatsOrStrikeouts, &r.totalPoints})
     *field = file.readNumber();
   return r;
 }

@@ -10,8 +10,7 @@ struct ErrorScreenCase {
   std::vector<std::string> rows;  // rows 10 onwards, trailing blanks kept
 };
 
-class ErrorScreens : public DialogueTest,
-                     public ::testing::WithParamInterface<ErrorScreenCase> {};
+class ErrorScreens : public DialogueTest, public ::testing::WithParamInterface<ErrorScreenCase> {};
 
 TEST_P(ErrorScreens, ShowTheirTextsAndWaitForOneKey) {
   console.setColours(kYellow, kBlue);
@@ -34,19 +33,18 @@ const std::string kPress = "         PRESS ANY KEY TO CONTINUE";
 INSTANTIATE_TEST_SUITE_P(
     Numbers, ErrorScreens,
     ::testing::Values(
-        ErrorScreenCase{53,
-                        {"         THERE ARE NO FILES", "         PLEASE USE OPTION 1 IN MAIN MENU",
-                         kPress}},
-        ErrorScreenCase{24,
-                        {"         CHECK TO SEE IF THE ",
-                         "         PRINTER IS ON OR OUT OF PAPER", kPress}},
+        ErrorScreenCase{
+            53,
+            {"         THERE ARE NO FILES", "         PLEASE USE OPTION 1 IN MAIN MENU", kPress}},
+        ErrorScreenCase{
+            24,
+            {"         CHECK TO SEE IF THE ", "         PRINTER IS ON OR OUT OF PAPER", kPress}},
         ErrorScreenCase{25,
-                        {"         CHECK TO SEE IF THE ",
-                         "         PRINTER IS OFF OR OUT OF PAPER",
+                        {"         CHECK TO SEE IF THE ", "         PRINTER IS OFF OR OUT OF PAPER",
                          "OR CHECK TO SEE IF THE PRINTER CABLE IS OK", kPress}},
-        ErrorScreenCase{27,
-                        {"         CHECK TO SEE IF THE ",
-                         "         PRINTER IS OFF OR OUT OF PAPER", kPress}},
+        ErrorScreenCase{
+            27,
+            {"         CHECK TO SEE IF THE ", "         PRINTER IS OFF OR OUT OF PAPER", kPress}},
         ErrorScreenCase{61,
                         {"         DISK IS, FULL YOU ", "         NEED TO COPY THE FILES TO ",
                          " ANOTHER FREE DISK, USE ONE THAT HAS",

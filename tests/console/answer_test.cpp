@@ -21,26 +21,23 @@ TEST_P(NumberAnswers, ReadTheLeadingNumber) {
 INSTANTIATE_TEST_SUITE_P(
     Answers, NumberAnswers,
     ::testing::Values(NumberAnswer{"", 0}, NumberAnswer{"ABC", 0}, NumberAnswer{"12AB", 12},
-                      NumberAnswer{"1,000", 1}, NumberAnswer{"1 2", 1},
-                      NumberAnswer{"  \t\n7", 7}, NumberAnswer{"+5", 5},
-                      NumberAnswer{"-5", -5}, NumberAnswer{"2.5", 2.5f},
+                      NumberAnswer{"1,000", 1}, NumberAnswer{"1 2", 1}, NumberAnswer{"  \t\n7", 7},
+                      NumberAnswer{"+5", 5}, NumberAnswer{"-5", -5}, NumberAnswer{"2.5", 2.5f},
                       NumberAnswer{".5", 0.5f}, NumberAnswer{"-.25", -0.25f},
-                      NumberAnswer{"1.2.3", 1.2f}, NumberAnswer{".", 0},
-                      NumberAnswer{"-", 0}, NumberAnswer{"+-5", 0},
-                      NumberAnswer{"1E3", 1000}, NumberAnswer{"1e3", 1000},
+                      NumberAnswer{"1.2.3", 1.2f}, NumberAnswer{".", 0}, NumberAnswer{"-", 0},
+                      NumberAnswer{"+-5", 0}, NumberAnswer{"1E3", 1000}, NumberAnswer{"1e3", 1000},
                       NumberAnswer{"1D3", 1000}, NumberAnswer{"1d-2", 0.01f},
-                      NumberAnswer{"25E+1", 250}, NumberAnswer{"12E", 12},
-                      NumberAnswer{"12E+", 12}, NumberAnswer{"007", 7},
-                      NumberAnswer{"7.0", 7}, NumberAnswer{"&H1F", 31},
-                      NumberAnswer{"&hff", 255}, NumberAnswer{"&B101", 5},
-                      NumberAnswer{"&17", 15}, NumberAnswer{"&19", 1},
-                      NumberAnswer{"&HZ", 0}, NumberAnswer{"&", 0},
+                      NumberAnswer{"25E+1", 250}, NumberAnswer{"12E", 12}, NumberAnswer{"12E+", 12},
+                      NumberAnswer{"007", 7}, NumberAnswer{"7.0", 7}, NumberAnswer{"&H1F", 31},
+                      NumberAnswer{"&hff", 255}, NumberAnswer{"&B101", 5}, NumberAnswer{"&17", 15},
+                      NumberAnswer{"&19", 1}, NumberAnswer{"&HZ", 0}, NumberAnswer{"&", 0},
                       NumberAnswer{" &H10", 16}, NumberAnswer{"0.1", 0.1f},
                       // Beyond the float range: the largest float, out of every range.
                       NumberAnswer{"1E39", FLT_MAX}, NumberAnswer{"-1E39", -FLT_MAX},
                       NumberAnswer{"1E400", FLT_MAX},
                       NumberAnswer{"99999999999999999999999999999999999999999", FLT_MAX},
-                      NumberAnswer{"1E-400", 0}, NumberAnswer{"&HFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF", FLT_MAX}));
+                      NumberAnswer{"1E-400", 0},
+                      NumberAnswer{"&HFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF", FLT_MAX}));
 
 struct TextAnswer {
   const char* typed;
@@ -53,15 +50,15 @@ TEST_P(TextAnswers, FollowTheQuoteAndCommaRules) {
   EXPECT_EQ(textFromAnswer(GetParam().typed), GetParam().text) << GetParam().typed;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, TextAnswers,
-    ::testing::Values(TextAnswer{"", ""}, TextAnswer{"SMITH", "SMITH"},
-                      TextAnswer{"  SMITH, JOHN", "SMITH"},
-                      TextAnswer{"\"SMITH, JOHN\"", "SMITH, JOHN"},
-                      TextAnswer{"  \"SMITH, JOHN\" AND MORE", "SMITH, JOHN"},
-                      TextAnswer{"\"UNCLOSED, TEXT ", "UNCLOSED, TEXT "},
-                      TextAnswer{"TRAILING  ", "TRAILING  "}, TextAnswer{",X", ""},
-                      TextAnswer{"O\"BRIEN", "O\"BRIEN"}, TextAnswer{"\t\nY", "Y"}));
+INSTANTIATE_TEST_SUITE_P(Answers, TextAnswers,
+                         ::testing::Values(TextAnswer{"", ""}, TextAnswer{"SMITH", "SMITH"},
+                                           TextAnswer{"  SMITH, JOHN", "SMITH"},
+                                           TextAnswer{"\"SMITH, JOHN\"", "SMITH, JOHN"},
+                                           TextAnswer{"  \"SMITH, JOHN\" AND MORE", "SMITH, JOHN"},
+                                           TextAnswer{"\"UNCLOSED, TEXT ", "UNCLOSED, TEXT "},
+                                           TextAnswer{"TRAILING  ", "TRAILING  "},
+                                           TextAnswer{",X", ""}, TextAnswer{"O\"BRIEN", "O\"BRIEN"},
+                                           TextAnswer{"\t\nY", "Y"}));
 
 }  // namespace
 }  // namespace league

@@ -69,9 +69,9 @@ TEST_F(ConsoleFixture, EditingKeys) {
     const char* script;
     const char* line;
   };
-  for (const Case& c : {Case{"AB\bC\r", "AC"}, Case{"AB~LC\r", "AC"}, Case{"ABC\x1bXY\r", "XY"},
-                        Case{"\x1b\x1b\r", ""}, Case{"\b\bA\r", "A"}, Case{"A~FB\r", "AB"},
-                        Case{"A\tB\r", "AB"}}) {
+  for (const Case& c :
+       {Case{"AB\bC\r", "AC"}, Case{"AB~LC\r", "AC"}, Case{"ABC\x1bXY\r", "XY"},
+        Case{"\x1b\x1b\r", ""}, Case{"\b\bA\r", "A"}, Case{"A~FB\r", "AB"}, Case{"A\tB\r", "AB"}}) {
     keys.type(c.script);
     EXPECT_EQ(con.askLine(""), c.line) << c.script;
   }

@@ -157,8 +157,8 @@ TEST(PrinterErrorTest, FailingLineEndStillWrapsALongTextLater) {
   EXPECT_THROW(printer.printText(repeat(80, 'x')), LeagueError);
   port.repair();
   printer.printText(repeat(100, 'y'));
-  EXPECT_EQ(port.lines(), (std::vector<std::string>{repeat(80, 'x'), repeat(80, 'y'),
-                                                    repeat(20, 'y')}));
+  EXPECT_EQ(port.lines(),
+            (std::vector<std::string>{repeat(80, 'x'), repeat(80, 'y'), repeat(20, 'y')}));
   EXPECT_EQ(printer.column(), 20);
 }
 

@@ -11,7 +11,8 @@ void ScriptedKeys::add(std::string_view script, bool ahead) {
       keys_.push_back({kKeyBackspace, ahead});
     } else if (c == '\x1b') {
       keys_.push_back({kKeyEscape, ahead});
-    } else if (c == '~' && i + 1 < script.size() && (script[i + 1] == 'L' || script[i + 1] == 'F')) {
+    } else if (c == '~' && i + 1 < script.size() &&
+               (script[i + 1] == 'L' || script[i + 1] == 'F')) {
       keys_.push_back({script[++i] == 'L' ? kKeyLeft : kOtherKey, ahead});
     } else {
       keys_.push_back({static_cast<unsigned char>(c), ahead});
