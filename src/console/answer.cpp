@@ -96,18 +96,15 @@ float numberFromAnswer(std::string_view answer) {
   }
 
   float value = 0.0f;
-  auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
-  (void)ptr;
-  if (ec == std::errc::result_out_of_range) {
-    // Beyond the float range either way: the largest float for a huge value, 0 for a tiny one.
+  if (std::from_chars(number.data(), number.data() + number.size(), value).ec ==
+      std::errc::result_out_of_range) {
+    // Beyond the float range: the largest float of its sign when too large, 0 when too small.
     double wide = 0;
-    auto wideResult = std::from_chars(number.data(), number.data() + number.size(), wide);
-    if (wideResult.ec == std::errc::result_out_of_range) {
-      bool tiny = number.find("e-") != std::string::npos;
-      if (tiny) return 0.0f;
-      return number[0] == '-' ? -FLT_MAX : FLT_MAX;
-    }
-    return clampToFloat(wide);
+    auto result = std::from_chars(number.data(), number.data() + number.size(), wide);
+    bool huge = result.ec == std::errc::result_out_of_range ? number.find("e-") == std::string::npos
+                                                            : std::fabs(wide) > 1;
+    if (!huge) return 0.0f;
+    return number[0] == '-' ? -FLT_MAX : FLT_MAX;
   }
   return value;
 }
