@@ -58,6 +58,8 @@ void writeOwners(Session& s, int lastSlot) {
   con.clearScreen();
   con.writeAt(10, 10, kWriting);
   con.endLine();
+  // Shown at once: the menu that follows replaces it before any key is read.
+  con.refresh();
   s.channels.write(kOwnerMaster, ownerFileBytes(s.owners, lastSlot));
   s.channels.close(kOwnerMaster);
 }

@@ -101,8 +101,7 @@ void blankPlayerForm(Console& con) {
 
 void enterPlayers(Session& s) {
   Console& con = s.console;
-  con.clearScreen();
-  con.writeAt(10, 25, kReadingFiles);
+  showProgress(con, kReadingFiles);
   std::optional<int> firstFree = entryLoadPlayers(s);
   if (!firstFree) {
     showFileFull(s);

@@ -3,6 +3,8 @@
 #include "app/main_menu.h"
 #include "league/master_files.h"
 #include "support/dialogue.h"
+#include "support/fake_printer.h"
+#include "support/scripted_keys.h"
 
 namespace league::testing {
 namespace {
@@ -153,6 +155,7 @@ TEST_F(OwnerEntry, TheNextOwnerIsAskedOnTheBlankedForm) {
   const std::string name = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123";
   keys.type(name + "\r" + name + "\r" + name + "\rYES, MORE OWNERS\r");
   EXPECT_THROW(enterOwners(session), KeysExhausted);
+  EXPECT_EQ(dir.read("OWNERMAS"), kTerminator) << "nothing is written before entry ends";
   // Each answer loses its first characters; a longer one keeps its tail until covered.
   EXPECT_EQ(row(5), "   THIS IS FANTASY TEAM NUMBER:  2");
   EXPECT_EQ(row(6), "   ENTER OWNER NAME: " + std::string(20, ' ') + "UVWXYZ0123");
@@ -237,6 +240,31 @@ TEST_F(OwnerEntry, WithoutFilesTheTrapSaysSoAndNothingIsCreated) {
   EXPECT_THROW(runMainMenu(session), KeysExhausted);
   EXPECT_EQ(row(10), "         THERE ARE NO FILES") << dump();
   EXPECT_TRUE(dir.listing().empty());
+}
+
+// The main menu replaces the save's message before it reads a key, so the message has to
+// reach the terminal by itself, while the old file still stands.
+TEST(OwnerEntryOnTheTerminal, TheSaveMessageIsShownBeforeTheFileIsRewritten) {
+  TempDir dir;
+  dir.write("OWNERMAS", kOwnerTerminatorLine);
+  struct Watch : Display {
+    const TempDir* dir = nullptr;
+    bool shownOverTheOldFile = false;
+    void show(const Screen& s) override {
+      if (s.rowText(10).find("WRITING TO FILES") == 9)
+        shownOverTheOldFile = dir->read("OWNERMAS") == kOwnerTerminatorLine;
+    }
+  } watch;
+  watch.dir = &dir;
+  PosixFileStore files(dir.path());
+  ScriptedKeys keys("SMITH\r555\rSLUGGERS\rN\r");
+  Console console(keys, watch);
+  FakePrinter port;
+  Printer printer(port);
+  Session session(console, printer, files);
+  enterOwners(session);
+  EXPECT_TRUE(watch.shownOverTheOldFile);
+  EXPECT_NE(dir.read("OWNERMAS"), std::string(kOwnerTerminatorLine));
 }
 
 // The save failing at each of its file calls: the trap's screen, and the file as it was.

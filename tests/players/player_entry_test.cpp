@@ -5,6 +5,8 @@
 #include "league/master_files.h"
 #include "players/mlb_team_list.h"
 #include "support/dialogue.h"
+#include "support/fake_printer.h"
+#include "support/scripted_keys.h"
 
 namespace league::testing {
 namespace {
@@ -265,6 +267,7 @@ TEST_F(PlayerEntry, TheNextRecordIsAskedOnTheBlankedForm) {
   // A team answer long enough to wrap onto row 20; the number before the letters counts.
   keys.type(form("3", "R", name, "5" + std::string(149, 'X')) + "YES, ONE MORE PLEASE\r");
   EXPECT_THROW(enterPlayers(session), KeysExhausted);
+  EXPECT_EQ(dir.read("TMPLAYER"), kTerminator) << "nothing is written before entry ends";
   EXPECT_EQ(row(5).substr(0, 12), "RECORD #  2 ");
   EXPECT_EQ(row(1), kFirstListRow);
   EXPECT_EQ(row(13), kLastListRow);
@@ -375,6 +378,27 @@ TEST_F(PlayerEntry, ABrokenOrMissingFileGoesToTheTrapAndNothingChanges) {
   EXPECT_THROW(runMainMenu(session), KeysExhausted);
   EXPECT_EQ(row(10), "              ERROR NUMBER IS : 62") << dump();
   EXPECT_EQ(dir.read("TMPLAYER"), cut);
+}
+
+// The loading message is replaced by the team list before any key is read, so it has to reach
+// the terminal by itself.
+TEST(PlayerEntryOnTheTerminal, TheLoadingMessageIsShown) {
+  TempDir dir;
+  dir.write("TMPLAYER", kPlayerTerminatorLine);
+  struct Watch : Display {
+    std::vector<std::string> rowTen;
+    void show(const Screen& s) override { rowTen.push_back(s.rowText(10)); }
+  } watch;
+  PosixFileStore files(dir.path());
+  ScriptedKeys keys;
+  Console console(keys, watch);
+  FakePrinter port;
+  Printer printer(port);
+  Session session(console, printer, files);
+  EXPECT_THROW(enterPlayers(session), KeysExhausted);
+  ASSERT_FALSE(watch.rowTen.empty());
+  EXPECT_EQ(watch.rowTen.front().find_first_not_of(' '), 24u) << watch.rowTen.front();
+  EXPECT_EQ(watch.rowTen.front().substr(24, 13), "READING FILES");
 }
 
 TEST_F(PlayerEntry, AFailedSaveKeepsTheRosterOnFile) {
