@@ -32,8 +32,11 @@ std::size_t textFieldLength(std::string_view t, std::size_t i) {
   return j < t.size() && t[j] == kTextEdge ? j - i + 1 : 0;
 }
 
+// A backslash opens a text field when a blank or a second backslash follows it, whether or
+// not the field is closed further on.
 bool fieldStartsAt(std::string_view t, std::size_t i) {
-  return t[i] == kDigit || t[i] == kFirstCharacter || textFieldLength(t, i) > 0;
+  if (t[i] == kDigit || t[i] == kFirstCharacter) return true;
+  return t[i] == kTextEdge && i + 1 < t.size() && (t[i + 1] == ' ' || t[i + 1] == kTextEdge);
 }
 
 // The whole number nearest the magnitude, halves away from zero, in decimal digits.
@@ -68,7 +71,9 @@ LineTemplate::Field LineTemplate::nextField(std::string& piece) {
     return {Field::Kind::kFirstCharacter, 1};
   }
   if (t[start] == kTextEdge) {
+    // A text field that is never closed can take no value.
     const std::size_t length = textFieldLength(t, start);
+    if (length == 0) throw LeagueError(kErrIllegalFunctionCall);
     position_ += length;
     return {Field::Kind::kText, static_cast<int>(length)};
   }

@@ -6,13 +6,14 @@
 //   "###,###-"     digits grouped by threes with commas, the last position for the sign
 //   "!"            the first character of a text
 //   "\   \"        a text cut or filled with blanks to the width, both backslashes counted
-// Every other character is copied as it stands. A number too wide for its field widens the
-// field and is marked by a "%" in front of it.
+// A backslash followed by a blank or a backslash opens a text field even when no backslash
+// closes it; such a field takes no value. Every other character is copied as it stands. A
+// number too wide for its field widens the field and is marked by a "%" in front of it.
 //
 // Each value returns its piece of the line: the literal characters before its field (for the
 // first value), the field, and the literal characters up to the next field. After the last
-// field the template starts again at its beginning. A value with no field left for it, or
-// of the wrong kind for its field, raises error 5.
+// field the template starts again at its beginning. A value with no field left for it, of
+// the wrong kind for its field, or meeting a text field that is never closed, raises error 5.
 //
 //   LineTemplate t(" ##  \\    \\");
 //   t.formatNumber(7);      // "  7  "

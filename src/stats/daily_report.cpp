@@ -151,6 +151,7 @@ class DailyReport {
     con_.moveCursor(10, 1);
     con_.tabTo(35);
     con_.writeText(kSorting);
+    con_.refresh();
     GapExchangeSort(
         s_.players, entryCount_, [](const PlayerRecord& p) { return p.totalPoints; },
         Order::kDescending);

@@ -101,13 +101,26 @@ TEST(LineTemplate, ASignOrCommaOutsideADigitFieldIsLiteral) {
   EXPECT_EQ(t.formatNumber(-2), "2-x");
 }
 
-TEST(LineTemplate, ABackslashWithoutItsPartnerIsLiteral) {
-  LineTemplate t("\\ x ## \\ ");
-  EXPECT_EQ(t.formatNumber(5), "\\ x  5 \\ ");
+// A backslash with a blank or a backslash behind it opens a field, closed or not: the literal
+// characters after a field stop there, and an unclosed field takes no value.
+TEST(LineTemplate, ABackslashAndABlankOpenATextField) {
+  LineTemplate t("## x\\ y");
+  EXPECT_EQ(t.formatNumber(5), " 5 x");
+  EXPECT_EQ(t.position(), 4u) << "at the backslash";
+  try {
+    t.formatText("AB");
+    ADD_FAILURE() << "the field is never closed";
+  } catch (const LeagueError& e) {
+    EXPECT_EQ(e.number, kErrIllegalFunctionCall);
+  }
+  LineTemplate other("## \\x \\");
+  EXPECT_EQ(other.formatNumber(5), " 5 \\x \\")
+      << "a backslash before another character is literal";
+  EXPECT_EQ(other.position(), 0u);
 }
 
 TEST(LineTemplate, NoFieldLeftForTheValueIsError5) {
-  for (const char* text : {"", "   ", "ABC", "\\ x"}) {
+  for (const char* text : {"", "   ", "ABC", "\\x "}) {
     LineTemplate t(text);
     try {
       t.formatNumber(1);
