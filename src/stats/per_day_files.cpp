@@ -4,6 +4,11 @@
 #include "league/record_format.h"
 
 namespace league {
+namespace {
+
+constexpr std::string_view kWritingToFiles = "WRITING TO FILES";
+
+}  // namespace
 
 StatsEntry statsEntryOf(const PlayerRecord& player, const EntryValues& entry) {
   return StatsEntry{player.ownerNumber, player.positionCode,
@@ -62,18 +67,24 @@ void appendStatsEntry(Session& s, const StatsEntry& entry) {
 
 void rewriteAtEndOfRun(Session& s, std::string_view gameDate, int ownerCount, int playerCount) {
   Channels& ch = s.channels;
+  Console& con = s.console;
   ch.openForWriting(kOwnerMaster);
   ch.openForWriting(kDailyTotalsFile);
-  ch.openForWriting(kPlayerMaster);
+  con.clearScreen();
+  con.writeAt(10, 10, kWritingToFiles);
+  con.endLine();
+  // Shown at once: the operator sees it while the files are written, not only at the next key.
+  con.refresh();
   ch.write(kDailyTotalsFile,
            dailyTotalsFileBytes(gameDate, s.owners, s.dailyOwnerPoints, ownerCount));
   ch.write(kOwnerMaster, ownerFileBytes(s.owners, ownerCount));
+  ch.finish(kOwnerMaster);
+  ch.finish(kDailyTotalsFile);
+  ch.openForWriting(kPlayerMaster);
   ch.write(kPlayerMaster, playerFileBytes(s.players, playerCount, Split::kUpdate));
+  ch.finish(kPlayerMaster);
   // Every new file complete on disk, and the run's entries too, before any file is put in
   // place: up to here a failure leaves every file as it was.
-  ch.finish(kDailyTotalsFile);
-  ch.finish(kOwnerMaster);
-  ch.finish(kPlayerMaster);
   ch.close(kStatsFile);
   // The two master files go in place last and one right after the other, so that the only
   // failure that can part them is one between these two renames. DAILYTOT.TMP goes first:

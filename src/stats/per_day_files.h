@@ -58,9 +58,10 @@ std::string dailyTotalsFileBytes(std::string_view gameDate, const OwnerTable& ow
 void createStatsFile(Session& s);
 // Appends one entry to the open TMSTATS.TMP; it reaches the file at once.
 void appendStatsEntry(Session& s, const StatsEntry& entry);
-// The end of the run: DAILYTOT.TMP, OWNERMAS (owner slots 1 to ownerCount) and TMPLAYER
-// (player slots 1 to playerCount, in the order loaded, update split) rewritten from memory,
-// and TMSTATS.TMP closed.
+// The end of the run: OWNERMAS and DAILYTOT.TMP opened, "WRITING TO FILES" on a cleared
+// screen, then DAILYTOT.TMP, OWNERMAS (owner slots 1 to ownerCount) and TMPLAYER (player
+// slots 1 to playerCount, in the order loaded, update split) rewritten from memory, and
+// TMSTATS.TMP closed.
 void rewriteAtEndOfRun(Session& s, std::string_view gameDate, int ownerCount, int playerCount);
 
 }  // namespace league

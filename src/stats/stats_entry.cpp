@@ -27,8 +27,6 @@ constexpr std::string_view kAnotherPitcher = "ANOTHER PITCHER (Y/N) ";
 constexpr std::string_view kBattingHeading = "   AB     RUNS   HITS    RBI    HR    TOTALS";
 constexpr std::string_view kNextPlayer = "ENTER NEXT PLAYERS STATS (Y/N)";
 
-constexpr std::string_view kWritingToFiles = "WRITING TO FILES";
-
 // Trailing blanks matter: they are what a text overwrites.
 static_assert(kDatePrompt.size() == 43);
 static_assert(kBrowseHeading.size() == 65);
@@ -90,6 +88,8 @@ class StatsRun {
   bool loadFiles() {
     con_.clearScreen();
     show(10, 25, kReadingFiles);
+    // Shown at once: the operator sees it while the files are read, not only at the next key.
+    con_.refresh();
     ownerCount_ = loadOwners(s_);
     if (ownerCount_ == 0) {
       showNoRecords(s_, kNoOwnersOption);
@@ -265,8 +265,6 @@ class StatsRun {
   }
 
   void endOfRun() {
-    con_.clearScreen();
-    show(10, 10, kWritingToFiles);
     rewriteAtEndOfRun(s_, gameDate_, ownerCount_, playerCount_);
     ownerCount_ = 0;
     playerCount_ = 0;

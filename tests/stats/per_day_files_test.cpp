@@ -127,6 +127,8 @@ TEST_F(PerDayFiles, EndOfRunWritesAllThreeFromMemoryAndClosesEveryChannel) {
     EXPECT_FALSE(session.channels.isOpen(f)) << f.name;
   EXPECT_EQ(dir.listing(),
             (std::vector<std::string>{"DAILYTOT.TMP", "OWNERMAS", "TMPLAYER", "TMSTATS.TMP"}));
+  for (int r = 1; r <= kRows; ++r)
+    EXPECT_EQ(row(r), r == 10 ? "         WRITING TO FILES" : "") << r << "\n" << dump();
 }
 
 // A disk that fills up anywhere in the three new files: none of them is put in place, and
@@ -147,6 +149,7 @@ TEST_F(PerDayFiles, ADiskFullAnywhereInTheRewriteLeavesAllThreeAsTheyWere) {
     } catch (const LeagueError& e) {
       EXPECT_EQ(e.number, kErrDiskFull);
     }
+    EXPECT_EQ(row(10), "         WRITING TO FILES") << budget;
     session.channels.closeAll();
     files.clearFaults();
     EXPECT_EQ(dir.read("OWNERMAS"), kOldOwners) << budget;

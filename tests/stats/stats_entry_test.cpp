@@ -2,6 +2,7 @@
 // the next-player question, and what every way of ending leaves on disk.
 #include "stats/stats_entry.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -595,6 +596,57 @@ TEST_F(StatsEntryRun, AFullDiskAtTheEndShowsTheTrapsScreenAndTheDayCanBeEnteredA
   baker.seasonPoints += 31;
   EXPECT_EQ(dir.read("OWNERMAS"), ownerBytes({kAble, baker}));
   EXPECT_EQ(dir.read("TMSTATS.TMP"), entry);
+}
+
+// OWNERMAS and DAILYTOT.TMP are opened before the screen changes: a disk that refuses them
+// leaves the run's last screen for the error trap, without a "WRITING TO FILES" that writes
+// nothing.
+TEST_F(StatsEntryRun, TheWritingMessageFollowsTheOpeningOfTheOwnerFiles) {
+  const int before = files.calls();
+  ASSERT_FALSE(runs("D\r"));
+  const int callsToTheBrowseScreen = files.calls() - before;
+  files.failCall(callsToTheBrowseScreen + 1, kErrWriteProtected);
+  try {
+    runs("D\rX\r");
+    ADD_FAILURE() << "the opening of OWNERMAS did not fail";
+  } catch (const LeagueError& e) {
+    EXPECT_EQ(e.number, kErrWriteProtected);
+  }
+  session.channels.closeAll();
+  EXPECT_EQ(row(10), kBrowsePromptRow + " X") << dump();
+  EXPECT_EQ(shownName(), "PITCHING STAFF");
+  EXPECT_EQ(dir.read("OWNERMAS"), ownerBytes({kAble, kBaker}));
+}
+
+// The terminal is drawn only when a key is read, so the two progress lines of the run must
+// send the screen themselves, or the operator never sees them.
+TEST(StatsEntryProgress, ReadingAndWritingFilesReachTheTerminal) {
+  struct RowTenWatch : Display {
+    std::vector<std::string> seen;
+    void show(const Screen& s) override {
+      std::string row = s.rowText(10);
+      seen.push_back(row.erase(row.find_last_not_of(' ') + 1));
+    }
+  } watch;
+  TempDir dir;
+  dir.write("OWNERMAS", ownerBytes({kAble, kBaker}));
+  dir.write("TMPLAYER", playerBytes({kStaff, kJones, kWhite}, Split::kEntry));
+  PosixFileStore files(dir.path());
+  ScriptedKeys keys("D\rX\r");
+  Console console(keys, watch);
+  FakePrinter port;
+  Printer printer(port);
+  Session session(console, printer, files);
+  enterGameStats(session);
+
+  const auto reading =
+      std::find(watch.seen.begin(), watch.seen.end(), blanks(24) + "READING FILES");
+  const auto browsing = std::find(watch.seen.begin(), watch.seen.end(), kBrowsePromptRow);
+  const auto writing =
+      std::find(watch.seen.begin(), watch.seen.end(), blanks(9) + "WRITING TO FILES");
+  EXPECT_LT(reading, browsing);
+  EXPECT_LT(browsing, writing);
+  EXPECT_NE(writing, watch.seen.end());
 }
 
 }  // namespace
