@@ -67,6 +67,25 @@ inline FixtureLeague fixtureLeague() {
   return league;
 }
 
+// One entry of TMSTATS.TMP as a stats-entry run writes it: two lines, its points last.
+inline std::string entryLines(const PlayerRecord& e) {
+  return RecordLine()
+             .number(e.ownerNumber)
+             .text(e.positionCode)
+             .text(e.playerName)
+             .text(e.mlbTeam)
+             .end() +
+         RecordLine()
+             .number(e.runs)
+             .number(e.hits)
+             .number(e.rbi)
+             .number(e.homeRuns)
+             .number(e.walks)
+             .number(e.atBatsOrStrikeouts)
+             .number(e.totalPoints)
+             .end();
+}
+
 // TMSTATS.TMP and DAILYTOT.TMP of one day of the fixture league, as a stats-entry run leaves
 // them (no terminator in TMSTATS.TMP).
 inline std::string fixtureStatsFile() {
@@ -80,21 +99,7 @@ inline std::string fixtureStatsFile() {
            player(2, "r", "sosa, sammy", "CHICAGO CUBS", {0, 1, 0, 0, 0, 4, 5}),
            player(3, "R", "JONES, CHIPPER", "N.Y. METS", {2, 3, 4, 2, 0, 5, 1234}),
        })
-    bytes += RecordLine()
-                 .number(e.ownerNumber)
-                 .text(e.positionCode)
-                 .text(e.playerName)
-                 .text(e.mlbTeam)
-                 .end() +
-             RecordLine()
-                 .number(e.runs)
-                 .number(e.hits)
-                 .number(e.rbi)
-                 .number(e.homeRuns)
-                 .number(e.walks)
-                 .number(e.atBatsOrStrikeouts)
-                 .number(e.totalPoints)
-                 .end();
+    bytes += entryLines(e);
   return bytes;
 }
 

@@ -35,24 +35,6 @@ const std::string kPitcherHeading =
 const std::string kBatterHeading =
     " # CD PLAYER NAME        TEAM NAME            AB   R    H   RBI   HR    TTLS";
 
-std::string entryLines(const PlayerRecord& e) {
-  return RecordLine()
-             .number(e.ownerNumber)
-             .text(e.positionCode)
-             .text(e.playerName)
-             .text(e.mlbTeam)
-             .end() +
-         RecordLine()
-             .number(e.runs)
-             .number(e.hits)
-             .number(e.rbi)
-             .number(e.homeRuns)
-             .number(e.walks)
-             .number(e.atBatsOrStrikeouts)
-             .number(e.totalPoints)
-             .end();
-}
-
 // A day of `owners` owners, with `staffs` pitching-staff entries "STAFF 1", "STAFF 2", ...
 // and then `batters` batter entries "BATTER 1", ..., in that order of points.
 class DailyReportPages : public DailyReport {
