@@ -10,13 +10,8 @@ namespace league {
 namespace {
 
 constexpr std::string_view kTitle = "PLAYER TOTALS";
-constexpr std::string_view kOwnrHeading = "OWNR";
-constexpr std::string_view kPitcherHeading =
-    " # CD PLAYER NAME        TEAM NAME            H    R   BB    SO         TTLS";
-const std::string kPitcherRule(77, '-');
-constexpr std::string_view kBatterHeading =
-    " # CD PLAYER NAME        TEAM NAME            AB   R    H   RBI   HR    TTLS";
-const std::string kBatterRule(78, '-');
+const std::string kPitcherRule(kPitcherRuleLength, '-');
+const std::string kBatterRule(kBatterRuleLength, '-');
 
 // How the pages of each destination are counted. On the printer the counter is the number
 // of the next line of a 66-line page; on the screen a page is full once its data lines reach

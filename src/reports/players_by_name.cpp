@@ -9,13 +9,11 @@
 namespace league {
 namespace {
 
-constexpr std::string_view kOwnrHeading = "OWNR";
-constexpr std::string_view kPitcherHeading =
+// Its spacing differs from the other reports' pitching heading.
+constexpr std::string_view kNameReportPitcherHeading =
     " # CD PLAYER NAME        TEAM NAME            H    R   BB   SO          TTLS";
-const std::string kPitcherRule(77, '-');
-constexpr std::string_view kBatterHeading =
-    " # CD PLAYER NAME        TEAM NAME            AB   R    H   RBI   HR    TTLS";
-const std::string kBatterRule(78, '-');
+const std::string kPitcherRule(kPitcherRuleLength, '-');
+const std::string kBatterRule(kBatterRuleLength, '-');
 
 // The counter is three above the next line of the page (it starts at 4 with nothing
 // printed), so a page ends before line 59 and is fed to 63 lines.
@@ -58,7 +56,7 @@ void reportPlayersByName(Session& s) {
     if (p.positionCode == "P") {
       if (!pitcherHeadingDone) {
         batterHeadingDone = false;
-        headingBlock(kPitcherHeading, kPitcherRule);
+        headingBlock(kNameReportPitcherHeading, kPitcherRule);
         pitcherHeadingDone = true;
       }
       out.templateLine(kPitcherLineTemplate, p.ownerNumber, p.positionCode, p.playerName, p.mlbTeam,

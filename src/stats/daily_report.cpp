@@ -25,13 +25,8 @@ constexpr std::string_view kTotalsHeading = "TEAM TOTALS";
 const std::string kOwnerRule(78, '-');
 
 constexpr std::string_view kStatsTitle = "DAILY STATS";
-constexpr std::string_view kOwnrHeading = "OWNR";
-constexpr std::string_view kPitcherHeading =
-    " # CD PLAYER NAME        TEAM NAME            H    R   BB    SO         TTLS";
-const std::string kPitcherRule(77, '-');
-constexpr std::string_view kBatterHeading =
-    " # CD PLAYER NAME        TEAM NAME            AB   R    H   RBI   HR    TTLS";
-const std::string kBatterRule(78, '-');
+const std::string kPitcherRule(kPitcherRuleLength, '-');
+const std::string kBatterRule(kBatterRuleLength, '-');
 
 constexpr int kNoOwnersOption = 2;
 constexpr int kNoStatsOption = 6;

@@ -20,6 +20,15 @@ inline constexpr std::string_view kPitcherLineTemplate =
     "## !  \\                \\ \\                 \\#### #### ###  ####      ###,###- ";
 inline constexpr std::string_view kBatterLineTemplate =
     "## !  \\                \\ \\                 \\ ###  ###  ### #### #### ###,###- ";
+// The column headings above those lines, with the rule under each. The players-by-name
+// report has a pitching heading of its own.
+inline constexpr std::string_view kOwnrHeading = "OWNR";
+inline constexpr std::string_view kPitcherHeading =
+    " # CD PLAYER NAME        TEAM NAME            H    R   BB    SO         TTLS";
+inline constexpr int kPitcherRuleLength = 77;
+inline constexpr std::string_view kBatterHeading =
+    " # CD PLAYER NAME        TEAM NAME            AB   R    H   RBI   HR    TTLS";
+inline constexpr int kBatterRuleLength = 78;
 // An owner with points: teamNumber, ownerName, teamName, points.
 inline constexpr std::string_view kOwnerTotalLineTemplate =
     " ##  \\                 \\ \\                  \\ ###,###-";
