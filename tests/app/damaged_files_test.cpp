@@ -1,0 +1,76 @@
+// Damaged league files through every menu item: whatever the files hold, a menu function ends
+// in its own screens or the error trap's, never in a crash or a hang.
+#include <random>
+
+#include "app/main_menu.h"
+#include "league/master_files.h"
+#include "support/dialogue.h"
+
+namespace league::testing {
+namespace {
+
+// Bytes that look like records often enough to get past the first fields: quoted texts,
+// numbers of every size and sign, separators, line ends, and stray bytes.
+std::string damagedBytes(std::mt19937& random) {
+  static const char* const pieces[] = {"1",
+                                       "20",
+                                       "0",
+                                       "-3",
+                                       "2.5",
+                                       "1E30",
+                                       "-1E30",
+                                       "&HFF",
+                                       "21",
+                                       "200",
+                                       "9999999",
+                                       ",",
+                                       ",",
+                                       "\r\n",
+                                       "\r\n",
+                                       "\n",
+                                       "\"",
+                                       "\"P\"",
+                                       "\"R\"",
+                                       "\"I\"",
+                                       "\"PITCHING STAFF\"",
+                                       "\"ATLANTA BRAVES\"",
+                                       "\"\"",
+                                       " ",
+                                       "\t",
+                                       "\x1a",
+                                       "\xff",
+                                       "X",
+                                       "\"A, B\""};
+  std::uniform_int_distribution<int> pick(0, static_cast<int>(std::size(pieces)) - 1);
+  std::uniform_int_distribution<int> length(0, 400);
+  std::string bytes;
+  for (int n = length(random); n > 0; --n) bytes += pieces[pick(random)];
+  return bytes;
+}
+
+class DamagedFiles : public DialogueTest {};
+
+TEST_F(DamagedFiles, EveryMenuItemEndsInAScreenOfItsOwn) {
+  std::mt19937 random(20261220);
+  // Answers that walk through most questions: Enter, numbers in and out of range, Y and N,
+  // the browse keys, then the end of the menu.
+  std::string answers;
+  for (int i = 0; i < 30; ++i) answers += "\r1\rY\r2\rN\rT\rP\r5\r\r";
+  for (int round = 0; round < 15; ++round) {
+    for (const char* name : {"OWNERMAS", "TMPLAYER", "TMSTATS.TMP", "DAILYTOT.TMP"})
+      if (random() % 5 != 0) dir.write(name, damagedBytes(random));
+    for (const char* item :
+         {"2", "3", "6", "7\r1", "7\r2", "7\r3", "7\r4", "7\r5", "7\r6", "7\r7", "7\r8", "8"}) {
+      keys = ScriptedKeys(std::string(item) + "\r" + answers + "9\r");
+      try {
+        runMainMenu(session);
+      } catch (const KeysExhausted&) {
+        // The dialogue wanted more answers than the script had: that is not a fault.
+      }
+    }
+  }
+  SUCCEED();
+}
+
+}  // namespace
+}  // namespace league::testing
