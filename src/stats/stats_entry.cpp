@@ -86,10 +86,7 @@ class StatsRun {
 
   // False when there is nothing to enter, after the "no records" screen.
   bool loadFiles() {
-    con_.clearScreen();
-    show(10, 25, kReadingFiles);
-    // Shown at once: the operator sees it while the files are read, not only at the next key.
-    con_.refresh();
+    showProgress(con_, kReadingFiles);
     ownerCount_ = loadOwners(s_);
     if (ownerCount_ == 0) {
       showNoRecords(s_, kNoOwnersOption);
