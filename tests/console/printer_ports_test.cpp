@@ -15,21 +15,12 @@
 #include <string_view>
 
 #include "console/league_error.h"
+#include "support/raised_number.h"
 
 namespace league {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The error number a call raises, 0 when it raises none.
-int errorOf(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const LeagueError& e) {
-    return e.number;
-  }
-  return 0;
-}
 
 void sendText(PrinterPort& port, std::string_view text) {
   for (char c : text) port.send(static_cast<unsigned char>(c));
@@ -37,19 +28,19 @@ void sendText(PrinterPort& port, std::string_view text) {
 
 // Sends bytes until the port raises; returns the error number, 0 if all were taken.
 int sendUntilError(PrinterPort& port, std::size_t count) {
-  return errorOf([&] {
+  return raisedNumber([&] {
     for (std::size_t i = 0; i < count; ++i) port.send('x');
   });
 }
 
 // One whole report: its bytes, then the end of the job. Returns the first error raised.
 int printJob(PrinterPort& port, std::string_view text) {
-  const int error = errorOf([&] { sendText(port, text); });
+  const int error = raisedNumber([&] { sendText(port, text); });
   if (error != 0) {
     port.abandonJob();
     return error;
   }
-  return errorOf([&] { port.endJob(); });
+  return raisedNumber([&] { port.endJob(); });
 }
 
 std::string readFile(const fs::path& path) {
@@ -133,7 +124,7 @@ TEST_F(PrinterPortTest, AbandonedFileJobKeepsWhatWasSentAndReleasesTheFile) {
   const fs::path path = folder_ / "out.txt";
   FilePrinterPort port(path.string());
   sendText(port, "HALF");
-  EXPECT_EQ(errorOf([&] { port.abandonJob(); }), 0);
+  EXPECT_EQ(raisedNumber([&] { port.abandonJob(); }), 0);
   fs::remove(path);
   EXPECT_EQ(printJob(port, "NEXT"), 0);
   EXPECT_EQ(readFile(path), "NEXT");
@@ -151,10 +142,10 @@ TEST_P(MissingPrinterTest, StartsAndFailsWith57OnTheFirstByte) {
   const std::string destination = GetParam().destination(folder_);
   std::unique_ptr<PrinterPort> port = makePrinterPort(destination.c_str());
 
-  EXPECT_EQ(errorOf([&] { port->endJob(); }), 0);  // nothing sent, nothing opened
-  EXPECT_EQ(errorOf([&] { port->send('A'); }), kErrDeviceIo);
-  EXPECT_EQ(errorOf([&] { port->abandonJob(); }), 0);
-  EXPECT_EQ(errorOf([&] { port->send('A'); }), kErrDeviceIo);  // tried again, still missing
+  EXPECT_EQ(raisedNumber([&] { port->endJob(); }), 0);  // nothing sent, nothing opened
+  EXPECT_EQ(raisedNumber([&] { port->send('A'); }), kErrDeviceIo);
+  EXPECT_EQ(raisedNumber([&] { port->abandonJob(); }), 0);
+  EXPECT_EQ(raisedNumber([&] { port->send('A'); }), kErrDeviceIo);  // tried again, still missing
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -175,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PrinterPortTest, MissingDeviceIsNotCreated) {
   const std::string device = "/dev/league-test-no-such-printer-" + std::to_string(::getpid());
   FilePrinterPort port(device);
-  const int error = errorOf([&] { port.send('A'); });
+  const int error = raisedNumber([&] { port.send('A'); });
   const bool created = fs::exists(device);
   if (created) fs::remove(device);
   EXPECT_EQ(error, kErrDeviceIo);
@@ -229,13 +220,13 @@ TEST_F(PrinterPortTest, AbsolutePathSetting) {
 TEST_F(PrinterPortTest, CharacterDeviceWithoutPrinterStatusTakesBytes) {
   FilePrinterPort port("/dev/null", kShortTimeoutMs);
   EXPECT_EQ(sendUntilError(port, 1000), 0);
-  EXPECT_EQ(errorOf([&] { port.endJob(); }), 0);
+  EXPECT_EQ(raisedNumber([&] { port.endJob(); }), 0);
 }
 
 TEST_F(PrinterPortTest, DeviceThatHasNoRoomIsOutOfPaper) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   FilePrinterPort port("/dev/full", kShortTimeoutMs);
-  EXPECT_EQ(errorOf([&] { port.send('A'); }), kErrOutOfPaper);
+  EXPECT_EQ(raisedNumber([&] { port.send('A'); }), kErrOutOfPaper);
   port.abandonJob();
 }
 
@@ -263,7 +254,7 @@ TEST_F(PrinterPortTest, FifoWhoseReaderLeavesIsAnInputOutputError) {
   ::close(reader);
 
   // The write meets no reader: an error number, not the end of the program.
-  EXPECT_EQ(errorOf([&] { port.send('B'); }), kErrDeviceIo);
+  EXPECT_EQ(raisedNumber([&] { port.send('B'); }), kErrDeviceIo);
   port.abandonJob();
 }
 
@@ -322,18 +313,18 @@ TEST_F(PrinterPortTest, CommandRunsOncePerJob) {
 TEST_F(PrinterPortTest, JobWithNoBytesStartsNoCommand) {
   const fs::path out = folder_ / "started";
   CommandPrinterPort port("echo yes > " + quoted(out));
-  EXPECT_EQ(errorOf([&] { port.endJob(); }), 0);
+  EXPECT_EQ(raisedNumber([&] { port.endJob(); }), 0);
   port.abandonJob();
   EXPECT_FALSE(fs::exists(out));
 }
 
 TEST_F(PrinterPortTest, CommandThatFailsAfterReadingEverythingIs57AtTheEnd) {
   CommandPrinterPort port("cat > /dev/null; exit 3");
-  EXPECT_EQ(errorOf([&] { sendText(port, "REPORT\r\n"); }), 0);
-  EXPECT_EQ(errorOf([&] { port.endJob(); }), kErrDeviceIo);
+  EXPECT_EQ(raisedNumber([&] { sendText(port, "REPORT\r\n"); }), 0);
+  EXPECT_EQ(raisedNumber([&] { port.endJob(); }), kErrDeviceIo);
   // The port is ready for the next report.
-  EXPECT_EQ(errorOf([&] { sendText(port, "AGAIN"); }), 0);
-  EXPECT_EQ(errorOf([&] { port.endJob(); }), kErrDeviceIo);
+  EXPECT_EQ(raisedNumber([&] { sendText(port, "AGAIN"); }), 0);
+  EXPECT_EQ(raisedNumber([&] { port.endJob(); }), kErrDeviceIo);
 }
 
 class FailingCommandTest : public PrinterPortTest,
@@ -351,14 +342,14 @@ INSTANTIATE_TEST_SUITE_P(Commands, FailingCommandTest,
 TEST_F(PrinterPortTest, CommandThatStopsReadingIs57NotTheEndOfTheProgram) {
   CommandPrinterPort port("exit 0");
   EXPECT_EQ(sendUntilError(port, kMoreThanABuffer), kErrDeviceIo);
-  EXPECT_EQ(errorOf([&] { port.abandonJob(); }), 0);
+  EXPECT_EQ(raisedNumber([&] { port.abandonJob(); }), 0);
 }
 
 TEST_F(PrinterPortTest, CommandThatNeverReadsTimesOutAndIsStopped) {
   CommandPrinterPort port("sleep 30", kShortTimeoutMs);
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(sendUntilError(port, kMoreThanABuffer), kErrPrinterTimeout);
-  EXPECT_EQ(errorOf([&] { port.abandonJob(); }), 0);
+  EXPECT_EQ(raisedNumber([&] { port.abandonJob(); }), 0);
   EXPECT_LT(secondsSince(start), 10.0);
 }
 
@@ -375,8 +366,8 @@ TEST_F(PrinterPortTest, AbandonedCommandJobRaisesNothing) {
   const fs::path out = folder_ / "out.txt";
   CommandPrinterPort port("cat > " + quoted(out) + "; exit 3");
   sendText(port, "HALF");
-  EXPECT_EQ(errorOf([&] { port.abandonJob(); }), 0);
-  EXPECT_EQ(errorOf([&] { port.abandonJob(); }), 0);
+  EXPECT_EQ(raisedNumber([&] { port.abandonJob(); }), 0);
+  EXPECT_EQ(raisedNumber([&] { port.abandonJob(); }), 0);
   EXPECT_EQ(readFile(out), "HALF");
 }
 

@@ -8,22 +8,13 @@
 #include "console/league_error.h"
 #include "gtest/gtest.h"
 #include "league/posix_file_store.h"
+#include "support/raised_number.h"
 #include "support/temp_dir.h"
 
 namespace league {
 namespace {
 
 using Names = std::vector<std::string>;
-
-template <typename Action>
-int raisedNumber(Action&& action) {
-  try {
-    action();
-  } catch (const LeagueError& e) {
-    return e.number;
-  }
-  return 0;
-}
 
 class FaultyFileStoreTest : public ::testing::Test {
  protected:

@@ -1,6 +1,7 @@
 #include "league/master_files.h"
 
 #include "support/dialogue.h"
+#include "support/raised_number.h"
 
 namespace league::testing {
 namespace {
@@ -16,12 +17,7 @@ class MasterFiles : public DialogueTest {
     return bytes;
   }
   int errorOf(int (*load)(Session&)) {
-    try {
-      load(session);
-    } catch (const LeagueError& e) {
-      return e.number;
-    }
-    return 0;
+    return raisedNumber([&] { load(session); });
   }
 };
 

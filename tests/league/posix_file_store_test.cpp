@@ -13,6 +13,7 @@
 #include "console/league_error.h"
 #include "gtest/gtest.h"
 #include "league/folder_lock.h"
+#include "support/raised_number.h"
 #include "support/temp_dir.h"
 
 namespace league {
@@ -21,16 +22,6 @@ namespace {
 using Names = std::vector<std::string>;
 
 // The error number an action raises, or 0 when it raises none.
-template <typename Action>
-int raisedNumber(Action&& action) {
-  try {
-    action();
-  } catch (const LeagueError& e) {
-    return e.number;
-  }
-  return 0;
-}
-
 mode_t modeOf(const std::string& path) {
   struct stat st {};
   EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
