@@ -377,7 +377,9 @@ TEST_F(PrinterPortTest, CommandDoesNotInheritAnOpenPrinterFile) {
   FilePrinterPort held(file.string());
   held.send('A');
 
-  CommandPrinterPort port("ls -l /proc/$$/fd > " + quoted(listing));
+  // The command reads its whole job first: one that exits before the job is written would
+  // rightly fail it.
+  CommandPrinterPort port("cat > /dev/null; ls -l /proc/$$/fd > " + quoted(listing));
   EXPECT_EQ(printJob(port, "X"), 0);
   held.endJob();
 
