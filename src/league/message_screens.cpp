@@ -14,6 +14,9 @@ constexpr std::string_view kNoRecords = "THERE ARE NO RECORDS";
 constexpr std::string_view kStatsFirst = "YOU HAVE TO ENTER PLAYER STATS FIRST";
 constexpr std::string_view kHitAnyKey = "HIT ANY KEY TO RETURN TO MAIN MENU ";
 constexpr std::string_view kSorting = "SORTING BY TEAM AND WRITING TO FILES";
+constexpr std::string_view kWriting = "WRITING TO FILES";
+
+static_assert(kRosterHeading.size() == 65);
 
 }  // namespace
 
@@ -61,6 +64,33 @@ void showPrintingNotice(Console& con) {
   con.writeText(kPrintingNotice);
   con.endLine();
   con.refresh();
+}
+
+void showRosterLine(Console& con, const PlayerRecord& player) {
+  con.moveCursor(8, 1);
+  con.setColours(kLightRed, kBlue);
+  con.tabTo(6);
+  con.writeNumber(player.ownerNumber);
+  con.tabTo(20);
+  con.writeText(player.positionCode);
+  con.tabTo(31);
+  con.writeText(player.playerName);
+  con.tabTo(52);
+  con.writeText(player.mlbTeam);
+  con.setColours(kYellow, kBlue);
+  con.endLine();
+}
+
+void saveOwnersShowingProgress(Session& s, int n) {
+  Console& con = s.console;
+  s.channels.openForWriting(kOwnerMaster);
+  con.clearScreen();
+  con.writeAt(10, 10, kWriting);
+  con.endLine();
+  // Shown at once: the menu that follows replaces it before any key is read.
+  con.refresh();
+  s.channels.write(kOwnerMaster, ownerFileBytes(s.owners, n));
+  s.channels.close(kOwnerMaster);
 }
 
 void sortAndSavePlayers(Session& s, int n, Split split) {

@@ -15,6 +15,14 @@ void showProgress(Console& con, std::string_view text);
 // "PRINTING" alone on the screen while a printer report runs.
 void showPrintingNotice(Console& con);
 inline constexpr std::string_view kPrintingNotice = "PRINTING";
+// The heading over the record line of the roster browse screens, on row 7.
+inline constexpr std::string_view kRosterHeading =
+    "   OWNER #    PLAYER CODE     PLAYER NAME               TEAM NAME";
+// One player's record line on row 8 under kRosterHeading, in light red; yellow again after it,
+// and the cursor on the next row.
+void showRosterLine(Console& con, const PlayerRecord& player);
+// The owners' standard save of slots 1 to n, with "WRITING TO FILES" on the screen meanwhile.
+void saveOwnersShowingProgress(Session& s, int n);
 // Sorts slots 1 to n of PlayerTable by major-league team and rewrites TMPLAYER.
 void sortAndSavePlayers(Session& s, int n, Split split);
 

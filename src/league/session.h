@@ -2,6 +2,10 @@
 // the tables, created once at start-up. Every menu function is `void f(Session&)`.
 #pragma once
 
+#include <chrono>
+#include <functional>
+#include <thread>
+
 #include "console/console.h"
 #include "console/printer.h"
 #include "league/channels.h"
@@ -20,6 +24,11 @@ struct Session {
   OwnerTable owners;
   PlayerTable players;
   DailyOwnerPoints dailyOwnerPoints;
+  // A short wait with the screen as it stands, so that a figure just worked out can be read
+  // before the screen moves on. Tests put a recorder in its place.
+  std::function<void(std::chrono::milliseconds)> pause = [](std::chrono::milliseconds d) {
+    std::this_thread::sleep_for(d);
+  };
 };
 
 using MenuFunction = void (*)(Session&);

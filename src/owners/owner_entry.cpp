@@ -13,7 +13,6 @@ constexpr std::string_view kOwnerNamePrompt = "ENTER OWNER NAME: ";
 constexpr std::string_view kTelephonePrompt = "ENTER OWNER TELEPHONE #: ";
 constexpr std::string_view kTeamNamePrompt = "ENTER FANTASY TEAM NAME: ";
 constexpr std::string_view kMorePrompt = "DO YOU WANT TO ENTER MORE  (Y/N) ";
-constexpr std::string_view kWriting = "WRITING TO FILES";
 
 // What is blanked between two owners: the number shown and the start of each answer. A longer
 // answer keeps its tail on the screen until the next owner's answer covers it.
@@ -51,19 +50,6 @@ void blankOwnerForm(Console& con) {
   }
 }
 
-// Slots 1 to the last one entered: the owners loaded, unchanged, and the new ones.
-void writeOwners(Session& s, int lastSlot) {
-  Console& con = s.console;
-  s.channels.openForWriting(kOwnerMaster);
-  con.clearScreen();
-  con.writeAt(10, 10, kWriting);
-  con.endLine();
-  // Shown at once: the menu that follows replaces it before any key is read.
-  con.refresh();
-  s.channels.write(kOwnerMaster, ownerFileBytes(s.owners, lastSlot));
-  s.channels.close(kOwnerMaster);
-}
-
 }  // namespace
 
 void enterOwners(Session& s) {
@@ -80,7 +66,7 @@ void enterOwners(Session& s) {
     blankOwnerForm(con);
     ++slot;
   }
-  writeOwners(s, slot);
+  saveOwnersShowingProgress(s, slot);
 }
 
 }  // namespace league

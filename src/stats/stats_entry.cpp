@@ -14,8 +14,6 @@ namespace {
 constexpr std::string_view kDatePrompt = "PLEASE ENTER DATE OF GAMES BEING ENTERED:  ";
 constexpr std::string_view kReadingFiles = "READING FILES";
 
-constexpr std::string_view kBrowseHeading =
-    "   OWNER #    PLAYER CODE     PLAYER NAME               TEAM NAME";
 constexpr std::string_view kLastRecord = "LAST RECORD";
 constexpr std::string_view kExitKey = "<X> EXIT ";
 constexpr std::string_view kBrowsePrompt =
@@ -29,7 +27,6 @@ constexpr std::string_view kNextPlayer = "ENTER NEXT PLAYERS STATS (Y/N)";
 
 // Trailing blanks matter: they are what a text overwrites.
 static_assert(kDatePrompt.size() == 43);
-static_assert(kBrowseHeading.size() == 65);
 static_assert(kExitKey.size() == 9);
 static_assert(kBrowsePrompt.size() == 74);
 static_assert(kPitchingHeading.size() == 43);
@@ -143,20 +140,9 @@ class StatsRun {
     const PlayerRecord& p = s_.players[current_];
     // Too long for row 8 from column 5, so the fit rule puts these blanks on row 9.
     show(8, 5, kBlankLine);
-    show(7, 1, kBrowseHeading);
+    show(7, 1, kRosterHeading);
     show(8, 1, kBlankLine);
-    con_.moveCursor(8, 1);
-    con_.setColours(kLightRed, kBlue);
-    con_.tabTo(6);
-    con_.writeNumber(p.ownerNumber);
-    con_.tabTo(20);
-    con_.writeText(p.positionCode);
-    con_.tabTo(31);
-    con_.writeText(p.playerName);
-    con_.tabTo(52);
-    con_.writeText(p.mlbTeam);
-    con_.setColours(kYellow, kBlue);
-    con_.endLine();
+    showRosterLine(con_, p);
     if (atLastPlayer()) {
       show(2, 25, kLastRecord);
     } else {

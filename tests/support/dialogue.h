@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <vector>
 
 #include "league/posix_file_store.h"
 #include "league/session.h"
@@ -22,6 +24,13 @@ namespace league::testing {
 
 class DialogueTest : public ::testing::Test {
  protected:
+  // A dialogue's pauses are recorded instead of waited for.
+  DialogueTest() {
+    session.pause = [this](std::chrono::milliseconds length) {
+      pauses.push_back(Pause{length, console.screen()});
+    };
+  }
+
   // A row of the screen without its trailing blanks.
   std::string row(int r) const;
   // count characters of a row from a column, blanks included.
@@ -44,6 +53,13 @@ class DialogueTest : public ::testing::Test {
   FakePrinter printerPort;
   Printer printer{printerPort};
   Session session{console, printer, files};
+
+  // Every pause a dialogue made, with the screen as it stood then.
+  struct Pause {
+    std::chrono::milliseconds length;
+    Screen screen;
+  };
+  std::vector<Pause> pauses;
 };
 
 }  // namespace league::testing

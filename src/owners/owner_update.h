@@ -1,0 +1,10 @@
+// Main-menu item 4: corrects the texts of one owner on file.
+#pragma once
+
+#include "league/session.h"
+
+namespace league {
+
+void updateOwners(Session& s);
+
+}  // namespace league
