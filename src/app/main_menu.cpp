@@ -6,8 +6,10 @@
 #include "app/error_screen.h"
 #include "league/new_year.h"
 #include "owners/owner_entry.h"
+#include "owners/owner_update.h"
 #include "owners/phone_list.h"
 #include "players/player_entry.h"
+#include "players/player_update.h"
 #include "reports/print_menu.h"
 #include "stats/stats_entry.h"
 
@@ -44,15 +46,12 @@ constexpr std::array<std::string_view, 9> kMenuLines = {
 constexpr std::string_view kNumbersOnly = "NUMBERS 1 TO 9 ONLY";
 constexpr std::string_view kSelectionPrompt = "ENTER SELECTION NUMBER: ";
 
-// Items whose functions are still to come return straight to the menu.
-void notYetAvailable(Session&) {}
-
 constexpr std::array<MenuFunction, 8> kItems = {
     newYear,             // 1
     enterOwners,         // 2
     enterPlayers,        // 3
-    notYetAvailable,     // 4 owner update
-    notYetAvailable,     // 5 player update
+    updateOwners,        // 4
+    updatePlayers,       // 5
     enterGameStats,      // 6
     runPrintMenu,        // 7
     showOwnerPhoneList,  // 8
