@@ -1,5 +1,9 @@
 #include "league/new_year.h"
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "league/master_files.h"
 
 namespace league {
@@ -25,7 +29,43 @@ bool confirmed(Console& con) {
   }
 }
 
+// The season being replaced, kept beside the master files. Each copy is written out whole
+// before any goes in place, and all of them are in place before the master files are emptied,
+// so a failure on the way leaves OWNERMAS and TMPLAYER as they were and each copy either as
+// it was or complete.
+//
+// A master file that does not exist yet has nothing to keep: its old copy, if any, stays. An
+// OWNERMAS that holds no owners (only its terminator, as a new year leaves it) means the
+// season is already gone; neither copy is replaced then, so a new year run again keeps the
+// last real season. That is also what makes it safe to run the new year again after one that
+// failed between putting the two empty files in place: OWNERMAS is empty by then, TMPLAYER
+// still holds the old players, and both copies already hold the old season.
+void keepOldSeason(FileStore& files) {
+  struct Kept {
+    DataFile file;
+    std::string bytes;
+  };
+  std::vector<Kept> kept;
+  for (const DataFile& file : {kOwnerMaster, kPlayerMaster})
+    if (files.exists(file.name)) kept.push_back({file, files.readAll(file.name)});
+  const bool noOwners = !kept.empty() && kept.front().file.channel == kOwnerMaster.channel &&
+                        kept.front().bytes == kOwnerTerminatorLine;
+  if (noOwners) return;
+
+  std::vector<std::unique_ptr<FileWriter>> copies;
+  for (const Kept& k : kept) {
+    copies.push_back(files.rewrite(backupName(k.file)));
+    copies.back()->write(k.bytes);
+  }
+  for (std::unique_ptr<FileWriter>& copy : copies) copy->finish();
+  for (std::unique_ptr<FileWriter>& copy : copies) copy->commit();
+}
+
 }  // namespace
+
+std::string backupName(const DataFile& file) {
+  return std::string(file.name) += kBackupSuffix;
+}
 
 void newYear(Session& s) {
   Console& con = s.console;
@@ -33,6 +73,7 @@ void newYear(Session& s) {
   con.clearScreen();
   con.writeAt(10, 15, kCreating);
   con.endLine();
+  keepOldSeason(s.files);
   // Both files go in place together only once both are complete, so a failure leaves the
   // old season whole.
   s.channels.openForWriting(kOwnerMaster);

@@ -1,9 +1,19 @@
-// Main-menu item 1: starts a new season with empty master files.
+// Main-menu item 1: starts a new season with empty master files. The season it replaces is
+// kept first as OWNERMAS.BAK and TMPLAYER.BAK, replacing the copies of the season before.
 #pragma once
 
+#include <string>
+#include <string_view>
+
+#include "league/channels.h"
 #include "league/session.h"
 
 namespace league {
+
+inline constexpr std::string_view kBackupSuffix = ".BAK";
+
+// The name of the copy of a master file that the new year keeps: OWNERMAS.BAK, TMPLAYER.BAK.
+std::string backupName(const DataFile& file);
 
 void newYear(Session& s);
 

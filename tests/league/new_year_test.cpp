@@ -1,6 +1,7 @@
 #include "league/new_year.h"
 
 #include "app/main_menu.h"
+#include "league/posix_file_store.h"
 #include "league/record_format.h"
 #include "support/dialogue.h"
 
@@ -72,37 +73,105 @@ TEST_F(NewYear, RunTwiceGivesTheSameFilesAndLeavesThePerDayFilesAlone) {
   EXPECT_EQ(dir.read("TMPLAYER"), kEmptyPlayers);
   EXPECT_EQ(dir.read("TMSTATS.TMP"), "x");
   EXPECT_EQ(dir.read("DAILYTOT.TMP"), "y");
+  // The second new year had no owners to keep: the copies still hold the real season.
+  EXPECT_EQ(dir.read("OWNERMAS.BAK"), kOldOwners);
+  EXPECT_EQ(dir.read("TMPLAYER.BAK"), kOldPlayers);
 }
 
-// Every file operation of the new year failing in turn: each file is either wholly old or
-// wholly new (both stay old unless the failure comes while the second is put in place), no
-// temporary file is left, the trap's screen shows, and the next new year succeeds at once
-// (no channel was left open to raise 55).
+TEST_F(NewYear, KeepsTheSeasonItReplacesByteForByteOverTheOlderCopies) {
+  // A damaged file is kept as it is: the new year copies bytes, it does not read records.
+  const std::string damagedPlayers = "1,\"R\",\"JO\xff\x1a";
+  dir.write("OWNERMAS", kOldOwners);
+  dir.write("TMPLAYER", damagedPlayers);
+  dir.write("OWNERMAS.BAK", "older owners");
+  dir.write("TMPLAYER.BAK", "older players");
+  keys.type("Y\r ");
+  newYear(session);
+  EXPECT_EQ(dir.read("OWNERMAS.BAK"), kOldOwners);
+  EXPECT_EQ(dir.read("TMPLAYER.BAK"), damagedPlayers);
+  EXPECT_EQ(dir.read("OWNERMAS"), kEmptyOwners);
+  EXPECT_EQ(dir.read("TMPLAYER"), kEmptyPlayers);
+  EXPECT_EQ(dir.listing(),
+            (std::vector<std::string>{"OWNERMAS", "OWNERMAS.BAK", "TMPLAYER", "TMPLAYER.BAK"}));
+}
+
+// A master file that does not exist has nothing to keep: no copy is written for it, and an
+// older copy of it stays; the other file is kept as usual.
+TEST_F(NewYear, AMissingMasterFileLeavesItsOlderCopyAlone) {
+  struct Case {
+    const char* present;
+    std::string bytes;
+    const char* missing;
+  };
+  for (const Case& c :
+       {Case{"OWNERMAS", kOldOwners, "TMPLAYER"}, Case{"TMPLAYER", kOldPlayers, "OWNERMAS"}}) {
+    SCOPED_TRACE(std::string("only ") + c.present);
+    TempDir folder;
+    PosixFileStore disk(folder.path());
+    Session fresh(console, printer, disk);
+    folder.write(c.present, c.bytes);
+    folder.write(std::string(c.present) + ".BAK", "older");
+    folder.write(std::string(c.missing) + ".BAK", "older");
+    keys.type("Y\r ");
+    newYear(fresh);
+    EXPECT_EQ(folder.read(std::string(c.present) + ".BAK"), c.bytes);
+    EXPECT_EQ(folder.read(std::string(c.missing) + ".BAK"), "older");
+    EXPECT_EQ(folder.read("OWNERMAS"), kEmptyOwners);
+    EXPECT_EQ(folder.read("TMPLAYER"), kEmptyPlayers);
+  }
+}
+
+// Every file operation of the new year failing in turn. The master files stay old unless the
+// failure comes while the second empty file is put in place; each copy is either the older
+// copy or the whole season being replaced; no temporary file is left; the trap's screen
+// shows; and the next new year succeeds at once (no channel was left open to raise 55) and
+// still leaves the replaced season in the copies, even after a failure that had already
+// emptied OWNERMAS.
 TEST_F(NewYear, AFailureAtAnyStepKeepsTheOldSeason) {
-  oldSeason();
+  const std::vector<std::string> allFiles = {"OWNERMAS", "OWNERMAS.BAK", "TMPLAYER",
+                                             "TMPLAYER.BAK"};
+  auto oldSeasonAndOlderCopies = [&] {
+    oldSeason();
+    dir.write("OWNERMAS.BAK", "older owners");
+    dir.write("TMPLAYER.BAK", "older players");
+  };
+  oldSeasonAndOlderCopies();
   keys.type("Y\r ");
   newYear(session);
   const int calls = files.calls();
   ASSERT_GT(calls, 0);
   for (int errorNumber : {kErrDiskFull, kErrWriteProtected, kErrDiskNotReady}) {
     for (int n = 1; n <= calls; ++n) {
-      oldSeason();
+      SCOPED_TRACE("call " + std::to_string(n) + " fails with " + std::to_string(errorNumber));
+      oldSeasonAndOlderCopies();
       files.failCall(n, errorNumber);
       keys.type("1\rY\r ~F1\rY\r 9\r");
       runMainMenu(session);
-      EXPECT_TRUE(keys.empty()) << "call " << n;
-      EXPECT_EQ(dir.read("OWNERMAS"), kEmptyOwners) << "call " << n;
-      EXPECT_EQ(dir.read("TMPLAYER"), kEmptyPlayers) << "call " << n;
+      EXPECT_TRUE(keys.empty());
+      EXPECT_EQ(dir.read("OWNERMAS"), kEmptyOwners);
+      EXPECT_EQ(dir.read("TMPLAYER"), kEmptyPlayers);
+      EXPECT_EQ(dir.read("OWNERMAS.BAK"), kOldOwners);
+      EXPECT_EQ(dir.read("TMPLAYER.BAK"), kOldPlayers);
+      EXPECT_EQ(dir.listing(), allFiles);
 
-      oldSeason();
+      oldSeasonAndOlderCopies();
       files.failCall(n, errorNumber);
       keys.type("1\rY\r");
       EXPECT_THROW(runMainMenu(session), KeysExhausted);
-      EXPECT_EQ(text(14, 10, 25), "PRESS ANY KEY TO CONTINUE") << "call " << n << "\n" << dump();
+      EXPECT_EQ(text(14, 10, 25), "PRESS ANY KEY TO CONTINUE") << dump();
       const bool lastStep = n == calls;
-      EXPECT_EQ(dir.read("OWNERMAS"), lastStep ? kEmptyOwners : kOldOwners) << "call " << n;
-      EXPECT_EQ(dir.read("TMPLAYER"), kOldPlayers) << "call " << n;
-      EXPECT_EQ(dir.listing(), (std::vector<std::string>{"OWNERMAS", "TMPLAYER"}));
+      EXPECT_EQ(dir.read("OWNERMAS"), lastStep ? kEmptyOwners : kOldOwners);
+      EXPECT_EQ(dir.read("TMPLAYER"), kOldPlayers);
+      const std::optional<std::string> ownerCopy = dir.read("OWNERMAS.BAK");
+      const std::optional<std::string> playerCopy = dir.read("TMPLAYER.BAK");
+      EXPECT_TRUE(ownerCopy == "older owners" || ownerCopy == kOldOwners) << *ownerCopy;
+      EXPECT_TRUE(playerCopy == "older players" || playerCopy == kOldPlayers) << *playerCopy;
+      // The copies are all in place before either master file is emptied.
+      if (dir.read("OWNERMAS") == kEmptyOwners) {
+        EXPECT_EQ(ownerCopy, kOldOwners);
+        EXPECT_EQ(playerCopy, kOldPlayers);
+      }
+      EXPECT_EQ(dir.listing(), allFiles);
       files.clearFaults();
     }
   }
