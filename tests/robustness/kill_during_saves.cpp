@@ -1,0 +1,214 @@
+// The real program killed with SIGKILL at random moments of its saves, many times over: the
+// owner entry's save, the player entry's sorted save, the end of a stats-entry run (which
+// replaces OWNERMAS, TMPLAYER and DAILYTOT.TMP) and the new year (which keeps copies of the
+// old season and empties both master files).
+//
+// Each round starts the program on the league as it was, types its way to the question whose
+// answer starts the save, types the answer and kills the program after a delay drawn from a
+// fixed seed over the time from that key until the save is over (measured once beforehand),
+// and a little past it. Afterwards every file is byte for byte either as it was before the
+// key or as the complete save left it, and the master files load. The next round's start must
+// have removed the temporaries a killed save left. A kill that finds a temporary in the folder,
+// or files of the old and the new state side by side, landed in the middle of the save; each
+// case must see some.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "robustness/league_fixtures.h"
+#include "robustness/program_under_pty.h"
+#include "support/temp_dir.h"
+
+namespace league::robustness {
+namespace {
+
+struct SaveCase {
+  const char* name;
+  // The league's files before the function runs.
+  Snapshot before;
+  // Typed after the welcome screen, up to the question whose answer starts the save.
+  const char* keys;
+  const char* readyText;
+  const char* finalKey;
+  // On the screen once the save is complete.
+  const char* doneText;
+};
+
+// Rounds per case, and the time one case may take in all; the kills are what count, the time
+// bound keeps slow (sanitizer) builds within reason.
+constexpr int kRounds = 80;
+constexpr auto kBudget = std::chrono::seconds(15);
+constexpr int kFewestRounds = 15;
+
+std::vector<SaveCase> saveCases() {
+  return {
+      // 18 owners on file, one more typed in: OWNERMAS is rewritten.
+      {"OwnerEntry",
+       {{"OWNERMAS", ownersFile(18)}, {"TMPLAYER", playersFile(200, 18)}},
+       "2\rNEW OWNER\r555-9999\rNEW TEAM\r",
+       "DO YOU WANT TO ENTER MORE",
+       "N\r",
+       "ENTER SELECTION NUMBER:"},
+      // 198 players on file, one more typed in: 199 players sorted by team and written.
+      {"PlayerEntrySortedSave",
+       {{"OWNERMAS", ownersFile(20)}, {"TMPLAYER", playersFile(198, 20)}},
+       "3\r7\rR\rNEW PLAYER\r12\r",
+       "DO YOU WANT TO ENTER MORE  (Y/N)?",
+       "N\r",
+       "ENTER SELECTION NUMBER:"},
+      // A full league; one batter's day entered, then the run ends with "N": the end-of-run
+      // rewrite of DAILYTOT.TMP, OWNERMAS and TMPLAYER.
+      {"StatsEntryEndOfRun",
+       {{"OWNERMAS", ownersFile(20)},
+        {"TMPLAYER", playersFile(200, 20)},
+        {"DAILYTOT.TMP", "\"MAY 1\"\r\n1,\"OWNER 1\",\"TEAM 1\",3\r\n0,\"\",\"\",0\r\n"}},
+       "6\rJUNE 5\r\r4\r1\r2\r3\r1\r",
+       "ENTER NEXT PLAYERS STATS (Y/N)?",
+       "N\r",
+       "ENTER SELECTION NUMBER:"},
+      // A full league and the copies of the season before it: the new year keeps this season
+      // in the copies and empties both master files.
+      {"NewYear",
+       {{"OWNERMAS", ownersFile(20)},
+        {"TMPLAYER", playersFile(200, 20)},
+        {"OWNERMAS.BAK", ownersFile(3)},
+        {"TMPLAYER.BAK", playersFile(10, 3)}},
+       "1\r",
+       "ARE YOU SURE YOU WANT A NEW YEAR (Y/N)",
+       "Y\r",
+       "PRESS ENTER TO CONTINUE"},
+  };
+}
+
+// Puts the league's files back as they were before the function; temporaries are left alone,
+// since removing them is the next start's business.
+void restore(const std::string& folder, const Snapshot& before) {
+  for (const auto& [name, bytes] : before) writeFile(folder, name, bytes);
+}
+
+// The data files of a snapshot, leaving out the lock file and the temporaries.
+Snapshot leagueFiles(const Snapshot& all) {
+  Snapshot files;
+  for (const auto& [name, bytes] : all) {
+    if (name == "LEAGUE.LCK" || name.ends_with(".tmp")) continue;
+    files[name] = bytes;
+  }
+  return files;
+}
+
+std::string names(const std::vector<std::string>& list) {
+  std::string out;
+  for (const std::string& n : list) out += (out.empty() ? "" : ", ") + n;
+  return out;
+}
+
+class KillDuringSave : public ::testing::TestWithParam<SaveCase> {};
+
+TEST_P(KillDuringSave, EveryFileIsTheOldOrTheNewOne) {
+  const SaveCase& c = GetParam();
+  TempDir dir;
+  const std::string& folder = dir.path();
+  restore(folder, c.before);
+
+  // Starts the program and brings it to the question; the start must have cleared away every
+  // temporary an earlier kill left. Returns the files as they stand then.
+  auto bringToQuestion = [&](ProgramUnderPty& league) {
+    EXPECT_TRUE(league.waitFor("PRESS ANY KEY TO CONTINUE")) << league.describe();
+    EXPECT_EQ(names(temporaries(folder)), "") << "left by the last kill, still there after a start";
+    league.type("\r");
+    league.type(c.keys);
+    EXPECT_TRUE(league.waitFor(c.readyText)) << league.describe();
+    return leagueFiles(snapshot(folder));
+  };
+
+  // One round without a kill: the new files, and how long the save takes from the key on.
+  Snapshot after;
+  Clock::duration window;
+  {
+    ProgramUnderPty league(programPath(), folder);
+    bringToQuestion(league);
+    const auto start = Clock::now();
+    league.type(c.finalKey);
+    ASSERT_TRUE(league.waitFor(c.doneText)) << league.describe();
+    window = Clock::now() - start;
+    after = leagueFiles(snapshot(folder));
+    ASSERT_EQ(names(temporaries(folder)), "");
+    ASSERT_EQ(loadFailure(folder), "");
+  }
+  restore(folder, c.before);
+
+  std::mt19937_64 random(0x5eed0000u + static_cast<unsigned>(std::string(c.name).size()));
+  // A fifth past the measured end as well, for kills that land once the menu is back.
+  const auto span = std::chrono::duration_cast<std::chrono::microseconds>(window * 6 / 5);
+  std::uniform_int_distribution<long long> delay(0, span.count());
+
+  int rounds = 0, untouched = 0, midSave = 0, betweenRenames = 0, complete = 0;
+  const auto deadline = Clock::now() + kBudget;
+  while (rounds < kRounds && Clock::now() < deadline && !HasFailure()) {
+    ProgramUnderPty league(programPath(), folder);
+    const Snapshot old = bringToQuestion(league);
+    if (HasFailure()) break;
+    const auto start = Clock::now();
+    league.type(c.finalKey);
+    league.readUntil(start + std::chrono::microseconds(delay(random)));
+    league.signal(SIGKILL);
+    ASSERT_EQ(league.waitForExit(), 128 + SIGKILL);
+    ++rounds;
+
+    const std::vector<std::string> leftovers = temporaries(folder);
+    const Snapshot now = leagueFiles(snapshot(folder));
+    int asBefore = 0, asAfter = 0;
+    for (const auto& [name, bytes] : after) {
+      auto found = now.find(name);
+      const bool wasOld = old.contains(name) ? found != now.end() && found->second == old.at(name)
+                                             : found == now.end();
+      const bool isNew = found != now.end() && found->second == bytes;
+      EXPECT_TRUE(wasOld || isNew) << name << " is neither the old nor the new file after kill "
+                                   << rounds << (found == now.end() ? " (it is missing)" : "");
+      // A file the save leaves unchanged counts as neither.
+      if (old.contains(name) && old.at(name) == bytes) continue;
+      asBefore += wasOld;
+      asAfter += isNew && !wasOld;
+    }
+    EXPECT_EQ(loadFailure(folder), "") << "after kill " << rounds;
+    if (!leftovers.empty()) {
+      ++midSave;
+    } else if (asBefore > 0 && asAfter > 0) {
+      ++midSave;
+      ++betweenRenames;
+    } else if (asAfter > 0) {
+      ++complete;
+    } else {
+      ++untouched;
+    }
+    restore(folder, c.before);
+  }
+  {
+    // The last kill's leftovers go at the next start too.
+    ProgramUnderPty league(programPath(), folder);
+    EXPECT_TRUE(league.waitFor("PRESS ANY KEY TO CONTINUE")) << league.describe();
+    EXPECT_EQ(names(temporaries(folder)), "");
+  }
+
+  std::printf(
+      "%s: %d kills over %lld us from the key: %d before the save, %d mid-save (%d of "
+      "them between renames), %d after it\n",
+      c.name, rounds, static_cast<long long>(span.count()), untouched, midSave, betweenRenames,
+      complete);
+  RecordProperty("kills", rounds);
+  RecordProperty("midSave", midSave);
+  EXPECT_GE(rounds, kFewestRounds) << "too few kills within the time allowed";
+  EXPECT_GT(midSave, 0) << "no kill landed in the middle of the save";
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, KillDuringSave, ::testing::ValuesIn(saveCases()),
+                         [](const ::testing::TestParamInfo<SaveCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace
+}  // namespace league::robustness
