@@ -59,8 +59,8 @@ TEST_F(DamagedFiles, EveryMenuItemEndsInAScreenOfItsOwn) {
   for (int round = 0; round < 15; ++round) {
     for (const char* name : {"OWNERMAS", "TMPLAYER", "TMSTATS.TMP", "DAILYTOT.TMP"})
       if (random() % 5 != 0) dir.write(name, damagedBytes(random));
-    for (const char* item :
-         {"2", "3", "6", "7\r1", "7\r2", "7\r3", "7\r4", "7\r5", "7\r6", "7\r7", "7\r8", "8"}) {
+    for (const char* item : {"2", "3", "4", "5", "6", "7\r1", "7\r2", "7\r3", "7\r4", "7\r5",
+                             "7\r6", "7\r7", "7\r8", "8"}) {
       keys = ScriptedKeys(std::string(item) + "\r" + answers + "9\r");
       try {
         runMainMenu(session);
