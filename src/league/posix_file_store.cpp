@@ -11,6 +11,7 @@
 
 #include "console/league_error.h"
 #include "league/channels.h"
+#include "league/new_year.h"
 
 namespace league {
 namespace {
@@ -127,7 +128,16 @@ class AppendWriter final : public FileWriter {
 
   void write(std::string_view bytes) override {
     if (fd_ < 0) raise(EBADF, "write", path_);
-    if (int err = writeAll(fd_, bytes)) fail(err, "write");
+    struct stat st;
+    if (::fstat(fd_, &st) != 0) fail(errno, "stat");
+    if (int err = writeAll(fd_, bytes)) {
+      // A full disk may take part of the bytes first. Cut them off again, so the file ends
+      // with the last whole write and the next record appended is not read as part of a
+      // broken one.
+      while (::ftruncate(fd_, st.st_size) != 0 && errno == EINTR) {
+      }
+      fail(err, "write");
+    }
   }
 
   void finish() override {
@@ -142,7 +152,7 @@ class AppendWriter final : public FileWriter {
   }
 
  private:
-  // What was appended before the failure stays in the file; the writer is closed.
+  // What the writes before the failure appended stays in the file; the writer is closed.
   [[noreturn]] void fail(int err, std::string_view step) {
     ::close(std::exchange(fd_, -1));
     raise(err, step, path_);
@@ -217,6 +227,8 @@ void PosixFileStore::removeStaleTemporaries() {
   // Best effort: a temporary that cannot be removed here (a write-protected folder) does no
   // harm, because the next rewrite of its file removes it before it starts.
   for (const DataFile& file : kDataFiles) ::unlink((path(file.name) + kTemporarySuffix).c_str());
+  for (const DataFile& file : {kOwnerMaster, kPlayerMaster})
+    ::unlink((path(backupName(file)) + kTemporarySuffix).c_str());
 }
 
 }  // namespace league

@@ -6,7 +6,8 @@
 // errno (fileErrorNumber). A failure of the folder sync comes after the rename: the new file is
 // in place, but the error is still raised because its durability is not known.
 //
-// append() writes straight to the file; finish() syncs it and commit() syncs and closes it.
+// append() writes straight to the file; finish() syncs it and commit() syncs and closes it. A
+// write that fails leaves nothing of itself in the file, even when the disk took part of it.
 //
 // A writer whose operation failed, or that was committed, is closed: calling it again raises
 // 100 + EBADF. Writers must not outlive their store's folder being in use, but they hold no
@@ -31,8 +32,9 @@ class PosixFileStore : public FileStore {
   bool exists(const std::string& name) override;
 
   // Removes the temporary files a killed program may have left beside the four data files
-  // (OWNERMAS.tmp, TMPLAYER.tmp, TMSTATS.TMP.tmp, DAILYTOT.TMP.tmp) and nothing else. Called at
-  // start-up, once the folder lock is held.
+  // (OWNERMAS.tmp, TMPLAYER.tmp, TMSTATS.TMP.tmp, DAILYTOT.TMP.tmp) and the new year's copies
+  // (OWNERMAS.BAK.tmp, TMPLAYER.BAK.tmp), and nothing else. Called at start-up, once the
+  // folder lock is held.
   void removeStaleTemporaries();
 
   const std::string& folder() const { return folder_; }

@@ -36,7 +36,7 @@ TEST_F(FaultyFileStoreTest, DiskFullRewriteRaises61AndTheOldFileStaysWhole) {
   EXPECT_EQ(dir.read("OWNERMAS"), "the old owners");
 }
 
-TEST_F(FaultyFileStoreTest, DiskFullAppendWritesThePartThatFitsOverAllWriters) {
+TEST_F(FaultyFileStoreTest, DiskFullAppendKeepsOnlyWholeWritesOverAllWriters) {
   faulty.failWritesAfter(10);
   auto first = faulty.append("A");
   first->write("123456");
@@ -44,7 +44,7 @@ TEST_F(FaultyFileStoreTest, DiskFullAppendWritesThePartThatFitsOverAllWriters) {
   auto second = faulty.append("B");
   EXPECT_EQ(raisedNumber([&] { second->write("abcdef"); }), kErrDiskFull);
   EXPECT_EQ(dir.read("A"), "123456");
-  EXPECT_EQ(dir.read("B"), "abcd");
+  EXPECT_EQ(dir.read("B"), "");
   // The disk stays full for every writer.
   auto third = faulty.append("A");
   EXPECT_EQ(raisedNumber([&] { third->write("x"); }), kErrDiskFull);

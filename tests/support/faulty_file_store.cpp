@@ -10,13 +10,14 @@ namespace league {
 
 class FaultyFileStore::Writer final : public FileWriter {
  public:
-  Writer(FaultyFileStore& store, std::unique_ptr<FileWriter> inner)
-      : store_(store), inner_(std::move(inner)) {}
+  Writer(FaultyFileStore& store, std::unique_ptr<FileWriter> inner, bool appending)
+      : store_(store), inner_(std::move(inner)), appending_(appending) {}
 
   void write(std::string_view bytes) override {
     guarded([&] {
       if (store_.spaceLeft_ && bytes.size() > *store_.spaceLeft_) {
-        std::string_view fits = bytes.substr(0, *store_.spaceLeft_);
+        // An append's part that fits would be cut off again by the real store.
+        std::string_view fits = bytes.substr(0, appending_ ? 0 : *store_.spaceLeft_);
         inner_->write(fits);
         store_.bytesWritten_ += fits.size();
         store_.spaceLeft_ = 0;
@@ -53,6 +54,7 @@ class FaultyFileStore::Writer final : public FileWriter {
 
   FaultyFileStore& store_;
   std::unique_ptr<FileWriter> inner_;
+  bool appending_;
 };
 
 void FaultyFileStore::failCall(int n, int number) {
@@ -85,7 +87,7 @@ std::unique_ptr<FileWriter> FaultyFileStore::open(
     std::unique_ptr<FileWriter> (FileStore::*how)(const std::string&), const std::string& name) {
   enterCall();
   if (writeProtected_) throw LeagueError(kErrWriteProtected, "injected: write-protected");
-  return std::make_unique<Writer>(*this, (inner_.*how)(name));
+  return std::make_unique<Writer>(*this, (inner_.*how)(name), how == &FileStore::append);
 }
 
 std::unique_ptr<FileWriter> FaultyFileStore::rewrite(const std::string& name) {

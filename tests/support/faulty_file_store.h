@@ -1,7 +1,8 @@
 // A FileStore that passes every call on to another store and fails the ones a test asks for:
 //
 //   - disk full: writes raise 61 once a given number of bytes has been written, over all
-//     writers together; the write that crosses the limit first writes the part that fits;
+//     writers together; the write that crosses the limit first writes the part that fits to
+//     a rewrite, and nothing to an append (the real store cuts an append's part off again);
 //   - write-protected: rewrite() and append() raise 70 when they open;
 //   - not ready: every call, exists() and the calls of open writers too, raises 71;
 //   - the nth I/O call from now raises a chosen number, once.
