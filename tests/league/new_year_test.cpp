@@ -190,3 +190,19 @@ TEST_F(NewYear, DiskFullHalfWayThroughTheSecondFile) {
 
 }  // namespace
 }  // namespace league::testing
+
+namespace league::testing {
+namespace {
+
+TEST(NewYearCopies, HalfWrittenCopiesOfAKilledProgramAreRemovedAtStartUp) {
+  TempDir dir;
+  dir.write("OWNERMAS.BAK", "kept owners");
+  dir.write("OWNERMAS.BAK.tmp", "half");
+  dir.write("TMPLAYER.BAK.tmp", "half");
+  PosixFileStore(dir.path()).removeStaleTemporaries();
+  EXPECT_EQ(dir.listing(), (std::vector<std::string>{"OWNERMAS.BAK"}));
+  EXPECT_EQ(dir.read("OWNERMAS.BAK"), "kept owners");
+}
+
+}  // namespace
+}  // namespace league::testing
