@@ -81,6 +81,14 @@ void showRosterLine(Console& con, const PlayerRecord& player) {
   con.endLine();
 }
 
+BrowseKey browseKeyOf(const std::string& answer) {
+  if (answer == "N" || answer == "n") return BrowseKey::kNext;
+  if (answer == "T" || answer == "t") return BrowseKey::kTeamNext;
+  if (answer == "P" || answer == "p") return BrowseKey::kPrevious;
+  if (answer == "X" || answer == "x") return BrowseKey::kExit;
+  return BrowseKey::kOpen;
+}
+
 void saveOwnersShowingProgress(Session& s, int n) {
   Console& con = s.console;
   s.channels.openForWriting(kOwnerMaster);

@@ -1,6 +1,8 @@
 // The message screens shared by several functions, and the sorted rewrite of the player file.
 #pragma once
 
+#include <string>
+
 #include "league/record_format.h"
 #include "league/session.h"
 
@@ -21,6 +23,10 @@ inline constexpr std::string_view kRosterHeading =
 // One player's record line on row 8 under kRosterHeading, in light red; yellow again after it,
 // and the cursor on the next row.
 void showRosterLine(Console& con, const PlayerRecord& player);
+// What an answer to a roster browse question does. Only these eight single letters move or
+// leave; every other answer, the empty one included, opens the player shown.
+enum class BrowseKey { kNext, kTeamNext, kPrevious, kExit, kOpen };
+BrowseKey browseKeyOf(const std::string& answer);
 // The owners' standard save of slots 1 to n, with "WRITING TO FILES" on the screen meanwhile.
 void saveOwnersShowingProgress(Session& s, int n);
 // Sorts slots 1 to n of PlayerTable by major-league team and rewrites TMPLAYER.

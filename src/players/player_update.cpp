@@ -80,16 +80,6 @@ constexpr int kTotalsRow = 20;
 constexpr int kPitchingPointsColumn = 39;
 constexpr int kBattingPointsColumn = 40;
 
-enum class BrowseKey { kNext, kTeamNext, kPrevious, kExit, kSelect };
-
-BrowseKey browseKeyOf(const std::string& answer) {
-  if (answer == "N" || answer == "n") return BrowseKey::kNext;
-  if (answer == "T" || answer == "t") return BrowseKey::kTeamNext;
-  if (answer == "P" || answer == "p") return BrowseKey::kPrevious;
-  if (answer == "X" || answer == "x") return BrowseKey::kExit;
-  return BrowseKey::kSelect;
-}
-
 class PlayerUpdate {
  public:
   explicit PlayerUpdate(Session& s) : s_(s), con_(s.console) {}
@@ -135,7 +125,7 @@ class PlayerUpdate {
           break;
         case BrowseKey::kExit:
           return;
-        case BrowseKey::kSelect:
+        case BrowseKey::kOpen:
           if (!changePlayer()) return;
           // Browsing starts again from the first player.
           for (int row = 13; row <= 19; ++row) show(row, 1, kBlankLine);

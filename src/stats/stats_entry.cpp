@@ -45,18 +45,6 @@ constexpr int kNoPlayersOption = 3;
 constexpr int kCursorStart = 1;
 constexpr int kCursorEnd = 31;
 
-// What an answer on the browse screen does. Only these eight single letters move or leave;
-// every other answer, the empty one included, opens the stats form of the shown player.
-enum class BrowseKey { kNext, kTeamNext, kPrevious, kExit, kEnterStats };
-
-BrowseKey browseKeyOf(const std::string& answer) {
-  if (answer == "N" || answer == "n") return BrowseKey::kNext;
-  if (answer == "T" || answer == "t") return BrowseKey::kTeamNext;
-  if (answer == "P" || answer == "p") return BrowseKey::kPrevious;
-  if (answer == "X" || answer == "x") return BrowseKey::kExit;
-  return BrowseKey::kEnterStats;
-}
-
 // Whether a field's place is blanked before it is asked.
 enum class Blanking { kNone, kTwoBlanks };
 
@@ -116,7 +104,7 @@ class StatsRun {
           break;
         case BrowseKey::kExit:
           return;
-        case BrowseKey::kEnterStats:
+        case BrowseKey::kOpen:
           takeEntry();
           if (atLastPlayer() || !nextPlayerWanted()) return;
           con_.clearScreen();
