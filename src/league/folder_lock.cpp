@@ -15,7 +15,15 @@ namespace league {
 
 std::optional<FolderLock> FolderLock::acquire(const std::string& folder) {
   const std::string path = folder + "/" + kFolderLockName;
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  // flock needs only read access. A descriptor open for writing would also keep the folder's
+  // file system from being made read-only while the program runs, and could not be had at all
+  // in a write-protected folder, where the league can still be looked at and printed.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0 && fileErrorNumber(errno) == kErrWriteProtected) {
+    // A write-protected folder that has no lock file yet, and never will: every program that
+    // starts there locks the folder itself instead.
+    fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  }
   if (fd < 0) {
     int err = errno;
     throw LeagueError(fileErrorNumber(err), "open " + path + ": " + std::strerror(err));

@@ -15,8 +15,8 @@ inline constexpr const char* kFolderLockName = "LEAGUE.LCK";
 
 class FolderLock {
  public:
-  // The lock on the folder, or nothing when another program holds it. A lock file that cannot
-  // be opened (missing or write-protected folder) raises its file error number.
+  // The lock on the folder, or nothing when another program holds it. A write-protected
+  // folder can be locked too; a missing folder raises its file error number.
   static std::optional<FolderLock> acquire(const std::string& folder = ".");
 
   FolderLock(FolderLock&& other) noexcept;
