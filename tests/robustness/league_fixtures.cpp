@@ -202,8 +202,9 @@ void TinyFileSystem::fill(long spare) {
   struct stat st;
   ::fstat(fd, &st);
   // Pages are what a tmpfs counts: giving back whole pages gives back that much room.
-  const long keep = std::max<long>(0, static_cast<long>(st.st_size) - spare);
-  if (::ftruncate(fd, keep - keep % 4096) != 0) fail("truncate " + filler);
+  const long pages = (static_cast<long>(st.st_size) + 4095) / 4096;
+  const long keep = std::max<long>(0, pages - (spare + 4095) / 4096);
+  if (::ftruncate(fd, keep * 4096) != 0) fail("truncate " + filler);
   ::close(fd);
 }
 

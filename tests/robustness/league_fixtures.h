@@ -52,7 +52,7 @@ class TinyFileSystem {
   const std::string& path() const { return path_; }
   // Remounts it read-only or writable again; false (with errno set) when the kernel refuses.
   bool remount(bool readOnly);
-  // Fills the free space with a filler file, then frees room for about spare bytes; the
+  // Fills the free space with a filler file, then frees the pages for spare bytes; the
   // filler's name does not look like a league file.
   void fill(long spare);
 
