@@ -173,6 +173,11 @@ const WritingFunction kFunctions[] = {
     {"NewYear", "1\rY\r 9\r"},
     {"OwnerEntry", "2\rNEW OWNER\r555-9999\rNEW TEAM\rN\r9\r"},
     {"PlayerEntry", "3\r1\rR\rNEW PLAYER\r5\rN\r9\r"},
+    // Owner 1's name changed, then the end of the change menu.
+    {"OwnerUpdate", "4\r1\r1\rNEW NAME\r4\r9\r"},
+    // Record 1 shown, no change, no more records: the roster sorted and written.
+    {"PlayerUpdate", "5\r\r5\rN\r9\r"},
+    {"PlayerUpdateLeftAtOnce", "5\rX\r9\r"},
     // The date, a pitching staff's entry with one pitcher, then a batter's, and the end.
     {"StatsEntryRun", "6\rJUNE 15\r\r1\r2\r3\r4\rN\rY\r\r4\r1\r2\r1\r0\rN\r9\r", "TMSTATS.TMP"},
     {"DailyReport", "7\r7\r9\r"},
@@ -253,9 +258,12 @@ class FileFaultMatrix : public ::testing::TestWithParam<MatrixCase> {
     before = snapshot();
   }
 
-  // The fixture league, a day of statistics, and the copies an earlier new year kept.
+  // The fixture league, its roster as the player entry writes it (so that the update's own
+  // layout differs), a day of statistics, and the copies an earlier new year kept.
   void writeLeague() {
-    fixtureLeague().write(dir);
+    const FixtureLeague league = fixtureLeague();
+    league.write(dir);
+    dir.write("TMPLAYER", playerFileBytes(league.players, league.playerCount, Split::kEntry));
     dir.write("TMSTATS.TMP", fixtureStatsFile());
     dir.write("DAILYTOT.TMP", fixtureDailyTotalsFile());
     dir.write("OWNERMAS.BAK",
