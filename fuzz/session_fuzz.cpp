@@ -7,6 +7,9 @@
 // run until item 9 or until the keys run out. Every error a damaged file or a stray key can
 // cause ends in the error trap's screen, so nothing may leave the main menu but the end of the
 // keys: no exception, no crash, no hang.
+//
+// A master file the session wrote loads in full, and saving what it loads gives it back
+// byte for byte: whatever the program read, what it writes is a sound file.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -14,6 +17,7 @@
 
 #include "app/main_menu.h"
 #include "fuzz_session.h"
+#include "league/master_files.h"
 
 namespace {
 
@@ -21,6 +25,35 @@ using namespace league;
 
 constexpr const char* kFileNames[] = {kOwnerMaster.name, kPlayerMaster.name, kStatsFile.name,
                                       kDailyTotalsFile.name};
+
+// The master file as the session left it, when the session wrote it.
+std::optional<std::string> writtenBySession(const fuzz::FuzzSession& f, const DataFile& file,
+                                            const std::optional<std::string>& before) {
+  std::optional<std::string> after = f.store.file(file.name);
+  if (!after || after == before) return std::nullopt;
+  return after;
+}
+
+void checkWrittenFiles(fuzz::FuzzSession& f, const std::optional<std::string>& owners,
+                       const std::optional<std::string>& players) {
+  Session& s = f.session;
+  s.channels.closeAll();
+  if (auto bytes = writtenBySession(f, kOwnerMaster, owners)) {
+    int n = 0;
+    fuzz::check(fuzz::trapped(s, [&] { n = loadOwners(s); }, {kErrPastEndOfFile}) == 0,
+                "OWNERMAS as the program wrote it does not load");
+    fuzz::check(ownerFileBytes(s.owners, n) == *bytes,
+                "OWNERMAS as the program wrote it does not save the same");
+  }
+  if (auto bytes = writtenBySession(f, kPlayerMaster, players)) {
+    int n = 0;
+    fuzz::check(fuzz::trapped(s, [&] { n = loadPlayers(s); }, {kErrPastEndOfFile}) == 0,
+                "TMPLAYER as the program wrote it does not load");
+    fuzz::check(playerFileBytes(s.players, n, Split::kUpdate) == *bytes ||
+                    playerFileBytes(s.players, n, Split::kEntry) == *bytes,
+                "TMPLAYER as the program wrote it does not save the same");
+  }
+}
 
 }  // namespace
 
@@ -40,11 +73,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     at = end;
   }
 
+  const std::optional<std::string> owners = f.store.file(kOwnerMaster.name);
+  const std::optional<std::string> players = f.store.file(kPlayerMaster.name);
   try {
     showWelcome(f.console);
     runMainMenu(f.session);
   } catch (const InputClosed&) {
     // The keys ran out: the operator walked away mid-dialogue.
   }
+  checkWrittenFiles(f, owners, players);
   return 0;
 }
