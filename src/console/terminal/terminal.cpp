@@ -50,6 +50,23 @@ constexpr KeypadKey kKeypadKeys[] = {
     {"\033Oj", '*'},       {"\033Oo", '/'}, {"\033OX", '='},
 };
 
+void installStopHandlers() {
+  struct sigaction action {};
+  action.sa_handler = onStopSignal;
+  sigemptyset(&action.sa_mask);
+  // No SA_RESTART: a waiting read returns at once and the key loop sees the flag.
+  action.sa_flags = 0;
+  for (std::size_t i = 0; i < std::size(kStopSignals); ++i) {
+    sigaction(kStopSignals[i], &action, &previousActions[i]);
+  }
+}
+
+void restoreStopHandlers() {
+  for (std::size_t i = 0; i < std::size(kStopSignals); ++i) {
+    sigaction(kStopSignals[i], &previousActions[i], nullptr);
+  }
+}
+
 chtype cellCharacter(char c) {
   // Anything but a printable character would take more than one cell on the terminal.
   unsigned char u = static_cast<unsigned char>(c);
@@ -96,8 +113,14 @@ Terminal::Terminal() {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     throw std::runtime_error("standard input and output must be a terminal");
   }
+  // The handlers come first: from the moment curses changes the terminal's modes, a stop
+  // signal must lead to restore(), never end the program with the terminal left changed.
+  installStopHandlers();
   term_ = newterm(nullptr, stdout, stdin);
-  if (term_ == nullptr) throw std::runtime_error("cannot use this terminal type");
+  if (term_ == nullptr) {
+    restoreStopHandlers();
+    throw std::runtime_error("cannot use this terminal type");
+  }
   set_term(term_);
   // cbreak, not raw: Ctrl-C still raises SIGINT.
   cbreak();
@@ -112,15 +135,6 @@ Terminal::Terminal() {
     defaultColours_ = use_default_colors() == OK;
   }
   pairs_.fill(-1);
-
-  struct sigaction action {};
-  action.sa_handler = onStopSignal;
-  sigemptyset(&action.sa_mask);
-  // No SA_RESTART: a waiting read returns at once and the key loop sees the flag.
-  action.sa_flags = 0;
-  for (std::size_t i = 0; i < std::size(kStopSignals); ++i) {
-    sigaction(kStopSignals[i], &action, &previousActions[i]);
-  }
 }
 
 Terminal::~Terminal() {
@@ -130,12 +144,11 @@ Terminal::~Terminal() {
 void Terminal::restore() {
   if (restored_ || term_ == nullptr) return;
   restored_ = true;
-  for (std::size_t i = 0; i < std::size(kStopSignals); ++i) {
-    sigaction(kStopSignals[i], &previousActions[i], nullptr);
-  }
   endwin();
   delscreen(term_);
   term_ = nullptr;
+  // Only once the terminal is back may a signal's own action end the program.
+  restoreStopHandlers();
 }
 
 int Terminal::stopSignal() {
