@@ -21,84 +21,17 @@
 
 #include "robustness/league_fixtures.h"
 #include "robustness/program_under_pty.h"
+#include "robustness/save_cases.h"
 #include "support/temp_dir.h"
 
 namespace league::robustness {
 namespace {
 
-struct SaveCase {
-  const char* name;
-  // The league's files before the function runs.
-  Snapshot before;
-  // Typed after the welcome screen, up to the question whose answer starts the save.
-  const char* keys;
-  const char* readyText;
-  const char* finalKey;
-  // On the screen once the save is complete.
-  const char* doneText;
-};
-
 // Rounds per case, and the time one case may take in all; the kills are what count, the time
 // bound keeps slow (sanitizer) builds within reason.
-constexpr int kRounds = 80;
+constexpr int kRounds = 150;
 constexpr auto kBudget = std::chrono::seconds(15);
 constexpr int kFewestRounds = 15;
-
-std::vector<SaveCase> saveCases() {
-  return {
-      // 18 owners on file, one more typed in: OWNERMAS is rewritten.
-      {"OwnerEntry",
-       {{"OWNERMAS", ownersFile(18)}, {"TMPLAYER", playersFile(200, 18)}},
-       "2\rNEW OWNER\r555-9999\rNEW TEAM\r",
-       "DO YOU WANT TO ENTER MORE",
-       "N\r",
-       "ENTER SELECTION NUMBER:"},
-      // 198 players on file, one more typed in: 199 players sorted by team and written.
-      {"PlayerEntrySortedSave",
-       {{"OWNERMAS", ownersFile(20)}, {"TMPLAYER", playersFile(198, 20)}},
-       "3\r7\rR\rNEW PLAYER\r12\r",
-       "DO YOU WANT TO ENTER MORE  (Y/N)?",
-       "N\r",
-       "ENTER SELECTION NUMBER:"},
-      // A full league; one batter's day entered, then the run ends with "N": the end-of-run
-      // rewrite of DAILYTOT.TMP, OWNERMAS and TMPLAYER.
-      {"StatsEntryEndOfRun",
-       {{"OWNERMAS", ownersFile(20)},
-        {"TMPLAYER", playersFile(200, 20)},
-        {"DAILYTOT.TMP", "\"MAY 1\"\r\n1,\"OWNER 1\",\"TEAM 1\",3\r\n0,\"\",\"\",0\r\n"}},
-       "6\rJUNE 5\r\r4\r1\r2\r3\r1\r",
-       "ENTER NEXT PLAYERS STATS (Y/N)?",
-       "N\r",
-       "ENTER SELECTION NUMBER:"},
-      // A full league and the copies of the season before it: the new year keeps this season
-      // in the copies and empties both master files.
-      {"NewYear",
-       {{"OWNERMAS", ownersFile(20)},
-        {"TMPLAYER", playersFile(200, 20)},
-        {"OWNERMAS.BAK", ownersFile(3)},
-        {"TMPLAYER.BAK", playersFile(10, 3)}},
-       "1\r",
-       "ARE YOU SURE YOU WANT A NEW YEAR (Y/N)",
-       "Y\r",
-       "PRESS ENTER TO CONTINUE"},
-  };
-}
-
-// Puts the league's files back as they were before the function; temporaries are left alone,
-// since removing them is the next start's business.
-void restore(const std::string& folder, const Snapshot& before) {
-  for (const auto& [name, bytes] : before) writeFile(folder, name, bytes);
-}
-
-// The data files of a snapshot, leaving out the lock file and the temporaries.
-Snapshot leagueFiles(const Snapshot& all) {
-  Snapshot files;
-  for (const auto& [name, bytes] : all) {
-    if (name == "LEAGUE.LCK" || name.ends_with(".tmp")) continue;
-    files[name] = bytes;
-  }
-  return files;
-}
 
 std::string names(const std::vector<std::string>& list) {
   std::string out;

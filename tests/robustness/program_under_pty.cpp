@@ -7,6 +7,7 @@
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utmp.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -39,19 +40,29 @@ ProgramUnderPty::ProgramUnderPty(const std::string& program, const std::string& 
   std::string path = program;
   char* argv[] = {path.data(), nullptr};
 
-  pid_t pid = ::forkpty(&master_, nullptr, nullptr, &size);
-  if (pid < 0) throw std::runtime_error(std::string("forkpty: ") + std::strerror(errno));
+  int slave = -1;
+  if (::openpty(&master_, &slave, nullptr, nullptr, &size) != 0) {
+    throw std::runtime_error(std::string("openpty: ") + std::strerror(errno));
+  }
+  // A new terminal starts in the line discipline's cooked mode; this is what the program must
+  // give back. Read before the program exists, so that it cannot have changed anything yet.
+  ::tcgetattr(master_, &initial_);
+  ::fcntl(master_, F_SETFD, FD_CLOEXEC);
+  pid_t pid = ::fork();
+  if (pid < 0) {
+    ::close(slave);
+    throw std::runtime_error(std::string("fork: ") + std::strerror(errno));
+  }
   if (pid == 0) {
+    // A session of its own with the terminal as its controlling terminal, on 0, 1 and 2.
+    if (::login_tty(slave) != 0) ::_exit(125);
     if (::chdir(folder.c_str()) != 0) ::_exit(126);
     ::execve(path.c_str(), argv, envp.data());
     ::_exit(127);
   }
+  ::close(slave);
   pid_ = pid;
-  ::fcntl(master_, F_SETFD, FD_CLOEXEC);
   ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
-  // A new terminal starts in the line discipline's cooked mode; this is what the program must
-  // give back.
-  ::tcgetattr(master_, &initial_);
 }
 
 ProgramUnderPty::~ProgramUnderPty() {
@@ -80,6 +91,10 @@ void ProgramUnderPty::type(std::string_view keys) {
 }
 
 bool ProgramUnderPty::readSome(milliseconds wait) {
+  if (master_ < 0) {
+    ::poll(nullptr, 0, static_cast<int>(wait.count()));
+    return false;
+  }
   pollfd p{master_, POLLIN, 0};
   int ready = ::poll(&p, 1, static_cast<int>(wait.count()));
   if (ready <= 0) return true;
@@ -113,9 +128,13 @@ void ProgramUnderPty::readUntil(Clock::time_point deadline) {
     const auto left =
         std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now());
     if (left.count() <= 0) return;
-    pollfd p{master_, POLLIN, 0};
     timespec wait{static_cast<time_t>(left.count() / 1000000),
                   static_cast<long>(left.count() % 1000000) * 1000};
+    if (master_ < 0) {
+      ::nanosleep(&wait, nullptr);
+      return;
+    }
+    pollfd p{master_, POLLIN, 0};
     int ready = ::ppoll(&p, 1, &wait, nullptr);
     if (ready > 0) {
       if (!readSome(milliseconds(0))) {
@@ -131,8 +150,14 @@ void ProgramUnderPty::signal(int signalNumber) {
   if (pid_ > 0) ::kill(pid_, signalNumber);
 }
 
+void ProgramUnderPty::hangUp() {
+  if (master_ >= 0) ::close(master_);
+  master_ = -1;
+}
+
 void ProgramUnderPty::reap(int status) {
   pid_ = -1;
+  diedOfSignal_ = WIFSIGNALED(status);
   status_ = WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
 }
 
@@ -153,7 +178,7 @@ std::optional<int> ProgramUnderPty::waitForExit(milliseconds timeout) {
     }
   }
   // The last bytes the program wrote before it ended.
-  while (readSome(milliseconds(0))) {
+  while (master_ >= 0 && readSome(milliseconds(0))) {
     pollfd p{master_, POLLIN, 0};
     if (::poll(&p, 1, 0) <= 0) break;
   }

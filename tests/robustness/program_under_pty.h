@@ -53,10 +53,15 @@ class ProgramUnderPty {
   void readUntil(Clock::time_point deadline);
 
   void signal(int signalNumber);
+  // Closes the terminal's other side, as when the operator's terminal window is closed: the
+  // kernel then sends SIGHUP to the program. The screen stays as it was last read.
+  void hangUp();
   // The exit status once the program has ended: its exit code, or 128 + the signal that
   // killed it. Nothing if it is still running after the timeout.
   std::optional<int> waitForExit(milliseconds timeout = kPatience);
   bool running() const { return pid_ > 0; }
+  // Whether the program was killed by a signal rather than ending through its own exit path.
+  bool diedOfSignal() const { return diedOfSignal_; }
 
   const TerminalEmulator& screen() const { return screen_; }
   std::string row(int r) const { return screen_.row(r); }
@@ -74,6 +79,7 @@ class ProgramUnderPty {
   int master_ = -1;
   pid_t pid_ = -1;
   std::optional<int> status_;
+  bool diedOfSignal_ = false;
   termios initial_{};
   TerminalEmulator screen_;
 };
