@@ -123,6 +123,22 @@ bool ProgramUnderPty::waitFor(std::string_view text, milliseconds timeout) {
   return true;
 }
 
+bool ProgramUnderPty::waitForRows(int first, const std::vector<std::string>& rows,
+                                  milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  auto shown = [&] {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (screen_.row(first + static_cast<int>(i)) != rows[i]) return false;
+    }
+    return true;
+  };
+  while (!shown()) {
+    if (Clock::now() >= deadline) return false;
+    if (!readSome(milliseconds(5)) && !shown()) return false;
+  }
+  return true;
+}
+
 void ProgramUnderPty::readUntil(Clock::time_point deadline) {
   for (;;) {
     const auto left =

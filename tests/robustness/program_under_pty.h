@@ -49,6 +49,10 @@ class ProgramUnderPty {
   void type(std::string_view keys);
   // Reads the program's output until the screen shows text; false after the timeout.
   bool waitFor(std::string_view text, milliseconds timeout = kPatience);
+  // Reads the program's output until rows first, first + 1, ... of the screen are exactly
+  // these (without trailing blanks); false after the timeout.
+  bool waitForRows(int first, const std::vector<std::string>& rows,
+                   milliseconds timeout = kPatience);
   // Reads the program's output until the deadline, whatever it shows.
   void readUntil(Clock::time_point deadline);
 

@@ -63,14 +63,10 @@ class RealFileSystem : public ::testing::Test {
   // The error screen of rows 10 to 14, then a key and the main menu.
   static void expectErrorScreenThenMenu(ProgramUnderPty& league,
                                         const std::vector<std::string>& rows) {
-    ASSERT_TRUE(league.waitFor(rows.front().substr(rows.front().find_first_not_of(' '))))
-        << league.describe();
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-      EXPECT_EQ(league.row(10 + static_cast<int>(i)), rows[i]) << league.describe();
-    }
+    ASSERT_TRUE(league.waitForRows(10, rows)) << league.describe();
     league.type(" ");
+    ASSERT_TRUE(league.waitForRows(2, {"          MAIN MENU"})) << league.describe();
     ASSERT_TRUE(league.waitFor("ENTER SELECTION NUMBER:")) << league.describe();
-    EXPECT_EQ(league.row(2), "          MAIN MENU");
   }
 
   static void endProgram(ProgramUnderPty& league) {
