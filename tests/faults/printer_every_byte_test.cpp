@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -65,6 +66,7 @@ struct MenuRun {
           int error)
       : store(folder), keys(script, console.screen()) {
     if (failAt) printerPort.failAfter(*failAt, error);
+    session.pause = [](std::chrono::milliseconds) {};
     try {
       runMainMenu(session);
       ADD_FAILURE() << "the main menu ended";
