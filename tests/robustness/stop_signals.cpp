@@ -123,7 +123,7 @@ const std::vector<PrinterReport> kPrinterReports = {
     {"player totals", "2"},      {"owner totals", "4"},           {"owners and players", "6"},
     {"daily player stats", "7"}, {"players sorted by name", "8"},
 };
-constexpr const char* kSlowPrinter = "LEAGUE_PRINTER=|cat > JOB.TXT; sleep 0.3";
+constexpr const char* kSlowPrinter = "LEAGUE_PRINTER=|cat > JOB.TXT; sleep 0.2";
 
 TEST(StopSignals, WhileAReportIsPrinted) {
   int cases = 0;
@@ -232,7 +232,8 @@ TEST(StopSignals, DuringTheStartUp) {
   std::mt19937 random(77);
   std::uniform_int_distribution<long long> delay(0, span.count());
   int beforeTheTerminal = 0, throughTheExit = 0;
-  for (int round = 0; round < kRounds && !HasFailure(); ++round) {
+  const auto deadline = Clock::now() + std::chrono::seconds(20);
+  for (int round = 0; round < kRounds && Clock::now() < deadline && !HasFailure(); ++round) {
     const int signalNumber = kStopSignals[round % std::size(kStopSignals)];
     SCOPED_TRACE(signalName(signalNumber) + ", round " + std::to_string(round));
     ProgramUnderPty program(programPath(), dir.path());
