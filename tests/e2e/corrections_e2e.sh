@@ -10,9 +10,7 @@ printf '2,"R","ADAMS","ATLANTA BRAVES"\r\n1,2,3,4\r\n5,6,7\r\n1,"R","BAKER","SEA
   >"$E2E_DIR/TMPLAYER"
 
 e2e_start "$1"
-e2e_wait_for "PRESS ANY KEY TO CONTINUE"
-e2e_keys Enter
-e2e_wait_for "ENTER SELECTION NUMBER:"
+e2e_past_welcome
 
 e2e_answer 4
 e2e_wait_for "FANTASY TEAM NUMBER TO SEARCH FOR"

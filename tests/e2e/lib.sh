@@ -8,6 +8,8 @@
 #   e2e_row 10                     # prints row 10 (1-based) of the screen
 #   e2e_expect_row 10 "   TEXT"    # fails unless row 10 starts with the text
 #   e2e_expect_file OWNERMAS $'0,"","","",0\r\n'
+#   e2e_past_welcome               # from the welcome screen to the main menu
+#   e2e_new_year                   # main-menu item 1 confirmed, back at the main menu
 #   e2e_finish                     # waits for the program to end with status 0
 set -u
 
@@ -66,6 +68,21 @@ e2e_answer() {
   e2e_tmux send-keys -t "$E2E_SESSION" -l -- "$1"
   e2e_tmux send-keys -t "$E2E_SESSION" Enter
   sleep 0.1
+}
+
+e2e_past_welcome() {
+  e2e_wait_for "PRESS ANY KEY TO CONTINUE"
+  e2e_keys Enter
+  e2e_wait_for "ENTER SELECTION NUMBER:"
+}
+
+e2e_new_year() {
+  e2e_answer 1
+  e2e_wait_for "ARE YOU SURE YOU WANT A NEW YEAR (Y/N)"
+  e2e_answer Y
+  e2e_wait_for "PRESS ENTER TO CONTINUE"
+  e2e_keys Enter
+  e2e_wait_for "ENTER SELECTION NUMBER:"
 }
 
 e2e_expect_row() {

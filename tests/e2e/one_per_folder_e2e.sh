@@ -52,15 +52,8 @@ expect_refused() {
 # The first program, with a season started.
 use_session first "$first_dir"
 e2e_start "$program"
-e2e_wait_for "PRESS ANY KEY TO CONTINUE"
-e2e_keys Enter
-e2e_wait_for "ENTER SELECTION NUMBER:"
-e2e_answer 1
-e2e_wait_for "ARE YOU SURE YOU WANT A NEW YEAR (Y/N)"
-e2e_answer Y
-e2e_wait_for "PRESS ENTER TO CONTINUE"
-e2e_keys Enter
-e2e_wait_for "ENTER SELECTION NUMBER:"
+e2e_past_welcome
+e2e_new_year
 [ -f "$first_dir/LEAGUE.LCK" ] || e2e_fail "the first program holds no lock file"
 
 # Temporaries as a killed program would leave them; the first program has already started, so
@@ -96,9 +89,7 @@ e2e_wait_for "already running"
 # Meanwhile a program in another folder starts and works.
 use_session other "$other_dir"
 e2e_start "$program"
-e2e_wait_for "PRESS ANY KEY TO CONTINUE"
-e2e_keys Enter
-e2e_wait_for "ENTER SELECTION NUMBER:"
+e2e_past_welcome
 e2e_answer 1
 e2e_wait_for "ARE YOU SURE YOU WANT A NEW YEAR (Y/N)"
 e2e_answer Y

@@ -4,15 +4,8 @@
 source "$(dirname "$0")/lib.sh"
 
 e2e_start "$1"
-e2e_wait_for "PRESS ANY KEY TO CONTINUE"
-e2e_keys Enter
-e2e_wait_for "ENTER SELECTION NUMBER:"
-e2e_answer 1
-e2e_wait_for "ARE YOU SURE YOU WANT A NEW YEAR (Y/N)"
-e2e_answer Y
-e2e_wait_for "PRESS ENTER TO CONTINUE"
-e2e_keys Enter
-e2e_wait_for "ENTER SELECTION NUMBER:"
+e2e_past_welcome
+e2e_new_year
 
 # Owners: the first name typed without quotes stops at its comma, the second keeps it.
 e2e_answer 2
