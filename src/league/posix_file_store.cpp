@@ -59,11 +59,13 @@ int syncFolder(const std::string& folder) {
 
 class RewriteWriter final : public FileWriter {
  public:
-  RewriteWriter(std::string folder, std::string target, std::string temporary, int fd)
+  RewriteWriter(std::string folder, std::string target, std::string temporary, int fd,
+                bool synced)
       : folder_(std::move(folder)),
         target_(std::move(target)),
         temporary_(std::move(temporary)),
-        fd_(fd) {}
+        fd_(fd),
+        synced_(synced) {}
   RewriteWriter(const RewriteWriter&) = delete;
   RewriteWriter& operator=(const RewriteWriter&) = delete;
   ~RewriteWriter() override { abandon(); }
@@ -84,7 +86,7 @@ class RewriteWriter final : public FileWriter {
     }
     // A failed sync is final: the pages it could not write may already be dropped, so a second
     // sync proves nothing.
-    if (::fsync(fd_) != 0) fail(errno, "sync");
+    if (synced_ && ::fsync(fd_) != 0) fail(errno, "sync");
     int fd = std::exchange(fd_, -1);
     // A full disk or a lost network folder may show only here.
     if (int err = closeChecked(fd)) fail(err, "close");
@@ -94,6 +96,7 @@ class RewriteWriter final : public FileWriter {
     finish();
     if (::rename(temporary_.c_str(), target_.c_str()) != 0) fail(errno, "rename");
     done_ = true;  // the temporary file is now the file itself
+    if (!synced_) return;
     if (int err = syncFolder(folder_)) raise(err, "sync folder", folder_);
   }
 
@@ -114,6 +117,7 @@ class RewriteWriter final : public FileWriter {
   std::string target_;
   std::string temporary_;
   int fd_;
+  bool synced_;
   bool done_ = false;
 };
 
@@ -194,6 +198,14 @@ std::string PosixFileStore::readAll(const std::string& name) {
 }
 
 std::unique_ptr<FileWriter> PosixFileStore::rewrite(const std::string& name) {
+  return rewriteSynced(name, true);
+}
+
+std::unique_ptr<FileWriter> PosixFileStore::rewriteUnsynced(const std::string& name) {
+  return rewriteSynced(name, false);
+}
+
+std::unique_ptr<FileWriter> PosixFileStore::rewriteSynced(const std::string& name, bool synced) {
   const std::string target = path(name);
   const std::string temporary = target + kTemporarySuffix;
   constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
@@ -205,7 +217,7 @@ std::unique_ptr<FileWriter> PosixFileStore::rewrite(const std::string& name) {
     fd = ::open(temporary.c_str(), kFlags, 0666);
   }
   if (fd < 0) raise(errno, "create", temporary);
-  return std::make_unique<RewriteWriter>(folder_, target, temporary, fd);
+  return std::make_unique<RewriteWriter>(folder_, target, temporary, fd, synced);
 }
 
 std::unique_ptr<FileWriter> PosixFileStore::append(const std::string& name) {
@@ -221,6 +233,28 @@ bool PosixFileStore::exists(const std::string& name) {
   if (::stat(file.c_str(), &st) == 0) return true;
   if (errno == ENOENT || errno == ENOTDIR) return false;
   raise(errno, "stat", file);
+}
+
+void PosixFileStore::remove(const std::string& name) {
+  const std::string file = path(name);
+  if (::unlink(file.c_str()) != 0) {
+    if (errno == ENOENT) return;
+    raise(errno, "remove", file);
+  }
+  if (int err = syncFolder(folder_)) raise(err, "sync folder", folder_);
+}
+
+void PosixFileStore::sync(const std::string& name) {
+  const std::string file = path(name);
+  int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd >= 0) {
+    int err = ::fsync(fd) != 0 ? errno : 0;
+    ::close(fd);
+    if (err) raise(err, "sync", file);
+  } else if (errno != ENOENT) {
+    raise(errno, "open", file);
+  }
+  if (int err = syncFolder(folder_)) raise(err, "sync folder", folder_);
 }
 
 void PosixFileStore::removeStaleTemporaries() {

@@ -30,6 +30,9 @@ class PosixFileStore : public FileStore {
   std::unique_ptr<FileWriter> append(const std::string& name) override;
   // False when the file is missing; an error other than "not found" is raised.
   bool exists(const std::string& name) override;
+  void remove(const std::string& name) override;
+  std::unique_ptr<FileWriter> rewriteUnsynced(const std::string& name) override;
+  void sync(const std::string& name) override;
 
   // Removes the temporary files a killed program may have left beside the four data files
   // (OWNERMAS.tmp, TMPLAYER.tmp, TMSTATS.TMP.tmp, DAILYTOT.TMP.tmp) and the new year's copies
@@ -42,6 +45,7 @@ class PosixFileStore : public FileStore {
   std::string path(const std::string& name) const;
 
  private:
+  std::unique_ptr<FileWriter> rewriteSynced(const std::string& name, bool synced);
   std::string folder_;
 };
 

@@ -132,6 +132,7 @@ class WriteLog : public FileStore {
     return std::make_unique<Writer>(*this, inner_.append(name));
   }
   bool exists(const std::string& name) override { return inner_.exists(name); }
+  void remove(const std::string& name) override { inner_.remove(name); }
 
   std::vector<std::size_t> writes;
 

@@ -103,4 +103,10 @@ bool FaultyFileStore::exists(const std::string& name) {
   return inner_.exists(name);
 }
 
+void FaultyFileStore::remove(const std::string& name) {
+  enterCall();
+  if (writeProtected_) throw LeagueError(kErrWriteProtected, "injected: write-protected");
+  inner_.remove(name);
+}
+
 }  // namespace league

@@ -55,6 +55,7 @@ class FaultyFileStore : public FileStore {
   std::unique_ptr<FileWriter> rewrite(const std::string& name) override;
   std::unique_ptr<FileWriter> append(const std::string& name) override;
   bool exists(const std::string& name) override;
+  void remove(const std::string& name) override;
 
  private:
   class Writer;
