@@ -382,6 +382,26 @@ class Day {
   int skipped_ = 0;
 };
 
+// A load's error numbers as the file's own message.
+template <typename Load>
+int loadMasterFile(const DataFile& file, Load load) {
+  try {
+    return load();
+  } catch (const LeagueError& e) {
+    const std::string name = file.name;
+    switch (e.number) {
+      case kErrFileNotFound:
+        throw LeagueFilesError(name +
+                               " is missing: this folder holds no league (a season starts "
+                               "with NEW YEAR)");
+      case kErrPastEndOfFile:
+        throw LeagueFilesError(name + " ends before its last record: the file is damaged");
+      default:
+        throw LeagueFilesError(name + " cannot be read (error " + std::to_string(e.number) + ")");
+    }
+  }
+}
+
 std::string shown(float x) {
   std::string s = displayNumber(x);
   s.erase(0, s.find_first_not_of(' '));
@@ -399,10 +419,10 @@ LoadedLeague loadLeague(FileStore& files) {
   Printer printer(port);
   Session s(console, printer, files);
   LoadedLeague league;
-  league.ownerCount = loadOwners(s);
-  if (league.ownerCount == 0) throw ImportError(0, "OWNERMAS holds no owners");
-  league.playerCount = loadPlayers(s);
-  if (league.playerCount == 0) throw ImportError(0, "TMPLAYER holds no players");
+  league.ownerCount = loadMasterFile(kOwnerMaster, [&] { return loadOwners(s); });
+  if (league.ownerCount == 0) throw LeagueFilesError("OWNERMAS holds no owners");
+  league.playerCount = loadMasterFile(kPlayerMaster, [&] { return loadPlayers(s); });
+  if (league.playerCount == 0) throw LeagueFilesError("TMPLAYER holds no players");
   league.owners = s.owners;
   league.players = s.players;
   return league;

@@ -40,6 +40,11 @@ struct ImportError : std::runtime_error {
   int line;
 };
 
+// The league's own files cannot give a day to credit: missing, damaged, no owners, no players.
+struct LeagueFilesError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
 // The league as a stats-entry run loads it.
 struct LoadedLeague {
   OwnerTable owners;
@@ -48,8 +53,8 @@ struct LoadedLeague {
   int playerCount = 0;
 };
 
-// The run's own loads of OWNERMAS and TMPLAYER: a LeagueError for a missing or damaged file,
-// an ImportError when there are no owners or no players to credit.
+// The run's own loads of OWNERMAS and TMPLAYER. A LeagueFilesError names the file that is
+// missing, damaged or unreadable, or says that there are no owners or no players to credit.
 LoadedLeague loadLeague(FileStore& files);
 
 // One roster entry of the day.
