@@ -7,6 +7,7 @@
 #include "console/printer_ports.h"
 #include "console/terminal/terminal.h"
 #include "league/folder_lock.h"
+#include "league/new_year.h"
 #include "league/posix_file_store.h"
 
 int main() {
@@ -25,7 +26,7 @@ int main() {
 
   PosixFileStore store(".");
   try {
-    store.removeStaleTemporaries();
+    store.removeStaleTemporaries(rewrittenFiles());
   } catch (const LeagueError&) {
     // A leftover that cannot be removed now is removed by the next save of its file.
   }
