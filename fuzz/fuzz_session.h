@@ -62,7 +62,6 @@ class MemoryFileStore : public FileStore {
   }
 
   bool exists(const std::string& name) override { return files.count(name) != 0; }
-  void remove(const std::string& name) override { files.erase(name); }
 
   std::optional<std::string> file(const std::string& name) const {
     auto it = files.find(name);

@@ -89,7 +89,7 @@ class JournalFileStore::RunFileWriter final : public FileWriter {
 };
 
 JournalFileStore::JournalFileStore(FileStore& inner, std::string folder)
-    : inner_(inner), folder_(std::move(folder)) {}
+    : ForwardingFileStore(inner), inner_(inner), folder_(std::move(folder)) {}
 
 JournalFileStore::~JournalFileStore() = default;
 

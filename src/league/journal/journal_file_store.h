@@ -25,11 +25,12 @@
 
 #include "league/commits.h"
 #include "league/file_store.h"
+#include "league/forwarding_file_store.h"
 #include "league/journal/journal.h"
 
 namespace league {
 
-class JournalFileStore final : public FileStore, public Commits {
+class JournalFileStore final : public ForwardingFileStore, public Commits {
  public:
   JournalFileStore(FileStore& inner, std::string folder);
   ~JournalFileStore() override;
