@@ -64,14 +64,14 @@ struct MenuItem {
   std::string_view commit;
 };
 constexpr std::array<MenuItem, 8> kItems = {{
-    {newYear, "new year"},                 // 1
-    {enterOwners, "owner entry"},          // 2
-    {enterPlayers, "player entry"},        // 3
-    {updateOwners, "owner update"},        // 4
-    {updatePlayers, "player update"},      // 5
-    {enterGameStats, "stats"},             // 6: the run names its commit after its date
-    {runPrintMenu, "daily report"},        // 7: the daily report is the one that writes
-    {showOwnerPhoneList, "phone list"},    // 8: writes nothing
+    {newYear, "new year"},               // 1
+    {enterOwners, "owner entry"},        // 2
+    {enterPlayers, "player entry"},      // 3
+    {updateOwners, "owner update"},      // 4
+    {updatePlayers, "player update"},    // 5
+    {enterGameStats, "stats"},           // 6: the run names its commit after its date
+    {runPrintMenu, "daily report"},      // 7: the daily report is the one that writes
+    {showOwnerPhoneList, "phone list"},  // 8: writes nothing
 }};
 
 void drawMenu(Console& con, bool rejected) {
