@@ -14,6 +14,7 @@
 #include "console/terminal/terminal.h"
 #include "console/terminal/terminal_type.h"
 #include "league/folder_lock.h"
+#include "league/new_year.h"
 #include "league/posix_file_store.h"
 
 namespace league {
@@ -42,7 +43,7 @@ int runConsoleProgram() {
 
   PosixFileStore store(".");
   try {
-    store.removeStaleTemporaries();
+    store.removeStaleTemporaries(rewrittenFiles());
   } catch (const LeagueError&) {
     // A leftover that cannot be removed now is removed by the next save of its file.
   }
