@@ -16,7 +16,9 @@
 namespace league {
 
 struct Session {
-  Session(Console& c, Printer& p, FileStore& f) : console(c), printer(p), files(f), channels(f) {}
+  Session(Console& c, Printer& p, FileStore& f) : console(c), printer(p), files(f), channels(f) {
+    console.flushPrinterOnShow(printer);
+  }
 
   Console& console;
   Printer& printer;
