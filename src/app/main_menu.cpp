@@ -1,9 +1,11 @@
 #include "app/main_menu.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
 #include "app/error_screen.h"
+#include "app/version.h"
 #include "league/new_year.h"
 #include "owners/owner_entry.h"
 #include "owners/owner_update.h"
@@ -22,12 +24,22 @@ struct WelcomeLine {
   std::string_view text;
 };
 
+constexpr std::string_view kVersionWord = "VERSION ";
+constexpr auto kVersionLineCharacters = [] {
+  std::array<char, kVersionWord.size() + kProgramVersion.size()> line{};
+  std::ranges::copy(kVersionWord, line.begin());
+  std::ranges::copy(kProgramVersion, line.begin() + kVersionWord.size());
+  return line;
+}();
+constexpr std::string_view kVersionLine(kVersionLineCharacters.data(),
+                                        kVersionLineCharacters.size());
+
 // The publisher block (rows 12 to 16) and the notice line (row 19) are left empty.
 constexpr WelcomeLine kWelcome[] = {
     {7, 35, "WELCOME TO "},
     {8, 25, "KESTO'S FANTASY BASBALL LEAGUE"},
     {11, 25, "KESTO'S FANTASY SPORTS LEAGUES"},
-    {20, 32, "VERSION 2.01"},
+    {20, 32, kVersionLine},
     {22, 28, "PRESS ANY KEY TO CONTINUE"},
 };
 

@@ -3,6 +3,7 @@
 #
 #   source "$(dirname "$0")/lib.sh"
 #   e2e_start "$1"                 # the program's path; starts it in $E2E_DIR
+#   E2E_ARGS=(-C "$dir")          # arguments for the next e2e_start
 #   e2e_wait_for "MAIN MENU"       # waits until the text is on the screen
 #   e2e_keys 1 Enter               # tmux send-keys arguments
 #   e2e_row 10                     # prints row 10 (1-based) of the screen
@@ -11,20 +12,29 @@
 #   e2e_past_welcome               # from the welcome screen to the main menu
 #   e2e_new_year                   # main-menu item 1 confirmed, back at the main menu
 #   e2e_finish                     # waits for the program to end with status 0
+#
+# Each test has a tmux server of its own, on a socket in a temporary folder; the server and
+# both folders go when the test ends, however it ends.
 set -u
 
-E2E_SOCKET="league-e2e-$$"
 E2E_SESSION="league"
 E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/league-e2e.XXXXXX")
 E2E_STATUS="$E2E_DIR/.exit-status"
+# The socket's folder is short and apart from the league's folder, whose listing tests read.
+E2E_TMUX_DIR=$(mktemp -d /tmp/league-tmux.XXXXXX)
+E2E_SOCKET="$E2E_TMUX_DIR/socket"
+E2E_ARGS=()
 
-e2e_tmux() { tmux -L "$E2E_SOCKET" "$@"; }
+e2e_tmux() { tmux -S "$E2E_SOCKET" "$@"; }
 
 e2e_cleanup() {
   e2e_tmux kill-server 2>/dev/null
-  rm -rf "$E2E_DIR"
+  rm -rf "$E2E_DIR" "$E2E_TMUX_DIR"
 }
 trap e2e_cleanup EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 e2e_fail() {
   echo "FAIL: $*" >&2
@@ -37,10 +47,11 @@ e2e_fail() {
 e2e_start() {
   local program=$1
   shift
-  local envs=""
+  local envs="" args=""
   for e in "$@"; do envs+="$(printf '%q ' "$e")"; done
+  for a in ${E2E_ARGS[@]+"${E2E_ARGS[@]}"}; do args+=" $(printf '%q' "$a")"; done
   e2e_tmux -f /dev/null new-session -d -s "$E2E_SESSION" -x 80 -y 25 \
-    "cd $(printf '%q' "$E2E_DIR") && env TERM=${E2E_TERM:-xterm-256color} $envs $(printf '%q' "$program"); echo \$? > $(printf '%q' "$E2E_STATUS"); sleep 30"
+    "cd $(printf '%q' "$E2E_DIR") && env TERM=${E2E_TERM:-xterm-256color} $envs $(printf '%q' "$program")$args; echo \$? > $(printf '%q' "$E2E_STATUS"); sleep 30"
   e2e_tmux set-option -t "$E2E_SESSION" remain-on-exit on >/dev/null
 }
 

@@ -1,52 +1,15 @@
-// The program: takes the folder, the terminal and the printer, then runs the league.
-#include <cstdio>
-#include <cstdlib>
-#include <exception>
+// The program: reads its command line, then runs a command or the console program.
+#include <iostream>
+#include <string>
+#include <vector>
 
-#include "app/main_menu.h"
-#include "console/printer_ports.h"
-#include "console/terminal/terminal.h"
-#include "league/folder_lock.h"
-#include "league/posix_file_store.h"
+#include "app/commands/command_line.h"
+#include "app/main/console_program.h"
 
-int main() {
+int main(int argc, char** argv) {
   using namespace league;
-  std::optional<FolderLock> lock;
-  try {
-    lock = FolderLock::acquire(".");
-  } catch (const LeagueError& e) {
-    std::fprintf(stderr, "league: cannot use this folder (error %d)\n", e.number);
-    return 1;
-  }
-  if (!lock) {
-    std::fputs("league: another league program is already running in this folder\n", stderr);
-    return 1;
-  }
-
-  PosixFileStore store(".");
-  try {
-    store.removeStaleTemporaries();
-  } catch (const LeagueError&) {
-    // A leftover that cannot be removed now is removed by the next save of its file.
-  }
-  std::unique_ptr<PrinterPort> port = makePrinterPort(std::getenv("LEAGUE_PRINTER"));
-
-  int status = 0;
-  try {
-    Terminal terminal;
-    Console console(terminal, terminal);
-    Printer printer(*port);
-    Session session(console, printer, store);
-    try {
-      showWelcome(console);
-      runMainMenu(session);
-      terminal.show(console.screen());
-    } catch (const InputClosed& closed) {
-      status = closed.exitStatus;
-    }
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "league: %s\n", e.what());
-    return 1;
-  }
+  std::vector<std::string> words(argv + (argc > 0 ? 1 : 0), argv + argc);
+  int status = runCommandLine(words, commandTable(), runConsoleProgram, std::cout, std::cerr);
+  std::cout.flush();
   return status;
 }

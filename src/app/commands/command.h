@@ -1,0 +1,51 @@
+// A command of the command line: `league [-C DIR] NAME ARGUMENTS`.
+//
+// Each command lives in its own file, src/app/commands/<name>_command.cpp, defines one
+// `extern const Command k<Name>Command` and has one line in the table of command_table.cpp.
+// The frame (command_line.h) finds the command by name and calls checkArguments, which looks
+// at the words only; then, for a command that changes the league, it takes the folder's lock
+// (one line and status 1 while another program holds it); then it calls run(). A command
+// writes its results to out and its messages, each starting "league: ", to err.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace league {
+
+struct CommandContext {
+  // The league's folder: the folder of -C DIR (the program has changed into it), or ".".
+  std::string folder;
+  // The words after the command's name.
+  std::vector<std::string> arguments;
+  std::ostream& out;
+  std::ostream& err;
+};
+
+struct Command {
+  std::string_view name;     // "import"
+  std::string_view usage;    // "import FILE --date TEXT [--again] [--dry-run]"
+  std::string_view summary;  // one line for --help
+  // The frame takes the folder's lock before run() and holds it until run() returns.
+  bool changesLeague;
+  // Checks the arguments and touches nothing. On a usage error it writes "league: ..." and
+  // the usage line to err and returns false; the frame then exits 2 without taking the lock.
+  bool (*checkArguments)(const std::vector<std::string>& arguments, std::ostream& err);
+  // Returns an exit status (exit_status.h). The lock is held if changesLeague.
+  int (*run)(CommandContext& context);
+};
+
+// Every command, in the order --help lists them.
+const std::vector<const Command*>& commandTable();
+
+// The commands, each defined in its own <name>_command.cpp.
+extern const Command kHistoryCommand;
+extern const Command kUndoCommand;
+extern const Command kRestoreCommand;
+extern const Command kImportCommand;
+extern const Command kExportCommand;
+extern const Command kPrintCommand;
+
+}  // namespace league

@@ -1,0 +1,215 @@
+#include "app/commands/command_line.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <exception>
+#include <iomanip>
+#include <new>
+
+#include "app/commands/exit_status.h"
+#include "app/version.h"
+#include "league/folder_lock.h"
+
+namespace league {
+namespace {
+
+constexpr std::string_view kSynopsis = "usage: league [-C DIR] [COMMAND [ARGUMENTS]]";
+constexpr std::string_view kMoreHelp = "Try 'league --help' for more information.";
+constexpr std::string_view kFolderBusy =
+    "league: another league program is already running in this folder";
+
+constexpr std::string_view kHelpHead =
+    "usage: league [-C DIR | --folder DIR]\n"
+    "       league [-C DIR | --folder DIR] COMMAND [ARGUMENTS]\n"
+    "       league --help | --version\n"
+    "\n"
+    "Keeps a fantasy baseball league for one season in the data files of a folder. Without a\n"
+    "command it starts the console program, worked through menus on an 80x25 colour\n"
+    "terminal, in the current folder or in DIR.\n";
+
+constexpr std::string_view kHelpOptions =
+    "\n"
+    "Options:\n"
+    "  -C DIR, --folder DIR  use the league in DIR, as if started there\n"
+    "  -h, --help            print this help and exit\n"
+    "  --version             print the program's version and exit\n"
+    "  COMMAND --help        print the command's usage and exit\n";
+
+constexpr std::string_view kHelpTail =
+    "\n"
+    "Environment:\n"
+    "  LEAGUE_PRINTER  where printed reports go: unset or empty for PRINTER.TXT in the\n"
+    "                  league's folder (appended to), a file or device path such as\n"
+    "                  /dev/usb/lp0, or |COMMAND (such as |lp) to give each report to the\n"
+    "                  command as one job\n"
+    "  TERM            the terminal type; the console program needs a terminal that can\n"
+    "                  move its cursor, such as xterm-256color\n"
+    "\n"
+    "Files, in the league's folder:\n"
+    "  OWNERMAS        the owners and their season points\n"
+    "  TMPLAYER        the rostered players with their season totals\n"
+    "  TMSTATS.TMP     every entry of the latest day's statistics\n"
+    "  DAILYTOT.TMP    the date and each owner's points of the latest day\n"
+    "  LEAGUE.DB       the journal: every change to the four files, for the history\n"
+    "  LEAGUE.LCK      held by the program that is using the folder\n"
+    "\n"
+    "Exit status: 0 done, 1 failed (nothing changed), 2 wrong arguments.\n"
+    "See league(1) for more.\n";
+
+const Command* findCommand(CommandTable table, std::string_view name) {
+  for (const Command* command : table) {
+    if (command->name == name) return command;
+  }
+  return nullptr;
+}
+
+bool isHelpWord(std::string_view word) {
+  return word == "--help" || word == "-h";
+}
+
+std::optional<Invocation> usageError(std::ostream& err, std::string_view message) {
+  err << "league: " << message << '\n';
+  writeUsageLine(err);
+  return std::nullopt;
+}
+
+// Changes into the league's folder; false after one line to err.
+bool enterFolder(const std::optional<std::string>& folder, std::ostream& err) {
+  if (!folder) return true;
+  if (::chdir(folder->c_str()) != 0) {
+    int error = errno;
+    err << "league: cannot use the folder " << *folder << ": " << std::strerror(error) << '\n';
+    return false;
+  }
+  return true;
+}
+
+// The folder a command is given: the full name of the folder it has changed into, so that its
+// messages name it, or "." for the current folder.
+std::string folderName(const std::optional<std::string>& folder) {
+  if (!folder) return ".";
+  char buffer[PATH_MAX];
+  if (::getcwd(buffer, sizeof buffer) == nullptr) return ".";
+  return buffer;
+}
+
+int runCommand(const Invocation& invocation, std::ostream& out, std::ostream& err) {
+  const Command& command = *invocation.command;
+  if (!enterFolder(invocation.folder, err)) return kExitFailure;
+  CommandContext context{folderName(invocation.folder), invocation.arguments, out, err};
+  std::optional<FolderLock> lock;
+  try {
+    if (command.changesLeague) {
+      lock = FolderLock::acquire(context.folder);
+      if (!lock) {
+        err << kFolderBusy << '\n';
+        return kExitFailure;
+      }
+    }
+    return command.run(context);
+  } catch (const std::bad_alloc&) {
+    err << "league: out of memory\n";
+  } catch (const std::exception& e) {
+    err << "league: " << e.what() << '\n';
+  }
+  return kExitFailure;
+}
+
+}  // namespace
+
+std::optional<Invocation> parseCommandLine(const std::vector<std::string>& words,
+                                           CommandTable table, std::ostream& err) {
+  Invocation invocation;
+  bool help = false;
+  bool version = false;
+  std::size_t i = 0;
+  for (; i < words.size(); ++i) {
+    const std::string& word = words[i];
+    if (word == "--") {
+      ++i;
+      break;
+    }
+    if (word.empty() || word[0] != '-') break;
+    if (isHelpWord(word)) {
+      help = true;
+    } else if (word == "--version") {
+      version = true;
+    } else if (word == "-C" || word == "--folder") {
+      if (i + 1 == words.size()) return usageError(err, "option " + word + " needs a folder");
+      invocation.folder = words[++i];
+    } else if (word.starts_with("--folder=")) {
+      invocation.folder = word.substr(9);
+    } else if (word.starts_with("-C")) {
+      invocation.folder = word.substr(2);
+    } else {
+      return usageError(err, "unknown option " + word);
+    }
+    if (invocation.folder && invocation.folder->empty()) {
+      return usageError(err, "option -C needs a folder");
+    }
+  }
+  if (i < words.size()) {
+    const std::string& name = words[i];
+    invocation.command = findCommand(table, name);
+    if (invocation.command == nullptr) return usageError(err, "unknown command " + name);
+    invocation.kind = Invocation::Kind::kCommand;
+    invocation.arguments.assign(words.begin() + static_cast<std::ptrdiff_t>(i) + 1, words.end());
+    if (!invocation.arguments.empty() && isHelpWord(invocation.arguments.front())) {
+      invocation.kind = Invocation::Kind::kCommandHelp;
+    }
+  }
+  if (help) {
+    invocation.kind = Invocation::Kind::kHelp;
+  } else if (version) {
+    invocation.kind = Invocation::Kind::kVersion;
+  }
+  return invocation;
+}
+
+void writeHelp(std::ostream& out, CommandTable table) {
+  out << kHelpHead;
+  if (!table.empty()) {
+    std::size_t width = 0;
+    for (const Command* command : table) width = std::max(width, command->usage.size());
+    out << "\nCommands:\n";
+    for (const Command* command : table) {
+      out << "  " << std::left << std::setw(static_cast<int>(width)) << command->usage << "  "
+          << command->summary << '\n';
+    }
+  }
+  out << kHelpOptions << kHelpTail;
+}
+
+void writeUsageLine(std::ostream& err) {
+  err << kSynopsis << '\n' << kMoreHelp << '\n';
+}
+
+int runCommandLine(const std::vector<std::string>& words, CommandTable table,
+                   ConsoleProgram consoleProgram, std::ostream& out, std::ostream& err) {
+  std::optional<Invocation> invocation = parseCommandLine(words, table, err);
+  if (!invocation) return kExitUsage;
+  switch (invocation->kind) {
+    case Invocation::Kind::kHelp:
+      writeHelp(out, table);
+      return kExitSuccess;
+    case Invocation::Kind::kVersion:
+      out << "league " << kProgramVersion << '\n';
+      return kExitSuccess;
+    case Invocation::Kind::kCommandHelp:
+      out << "usage: league [-C DIR] " << invocation->command->usage << '\n'
+          << invocation->command->summary << '\n';
+      return kExitSuccess;
+    case Invocation::Kind::kCommand:
+      if (!invocation->command->checkArguments(invocation->arguments, err)) return kExitUsage;
+      return runCommand(*invocation, out, err);
+    case Invocation::Kind::kConsoleProgram:
+      break;
+  }
+  if (!enterFolder(invocation->folder, err)) return kExitFailure;
+  return consoleProgram();
+}
+
+}  // namespace league

@@ -1,0 +1,58 @@
+#include "app/main/console_program.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <optional>
+
+#include "app/main_menu.h"
+#include "console/printer_ports.h"
+#include "console/terminal/terminal.h"
+#include "league/folder_lock.h"
+#include "league/posix_file_store.h"
+
+namespace league {
+
+int runConsoleProgram() {
+  std::optional<FolderLock> lock;
+  try {
+    lock = FolderLock::acquire(".");
+  } catch (const LeagueError& e) {
+    std::fprintf(stderr, "league: cannot use this folder (error %d)\n", e.number);
+    return 1;
+  }
+  if (!lock) {
+    std::fputs("league: another league program is already running in this folder\n", stderr);
+    return 1;
+  }
+
+  PosixFileStore store(".");
+  try {
+    store.removeStaleTemporaries();
+  } catch (const LeagueError&) {
+    // A leftover that cannot be removed now is removed by the next save of its file.
+  }
+  std::unique_ptr<PrinterPort> port = makePrinterPort(std::getenv("LEAGUE_PRINTER"));
+
+  int status = 0;
+  try {
+    Terminal terminal;
+    Console console(terminal, terminal);
+    Printer printer(*port);
+    Session session(console, printer, store);
+    try {
+      showWelcome(console);
+      runMainMenu(session);
+      terminal.show(console.screen());
+    } catch (const InputClosed& closed) {
+      status = closed.exitStatus;
+    }
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "league: %s\n", e.what());
+    return 1;
+  }
+  return status;
+}
+
+}  // namespace league
