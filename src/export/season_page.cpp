@@ -38,9 +38,11 @@ svg.chart .axis { stroke: var(--ink); stroke-width: 1.5; }
 svg.chart polyline { fill: none; stroke-width: 2; stroke-linejoin: round; stroke-linecap: round; }
 ol.legend { list-style: none; padding: 0; margin: 0.5rem 0 0; display: grid;
   grid-template-columns: repeat(auto-fill, minmax(13rem, 1fr)); gap: 0.2rem 1rem; font-size: 0.85rem; }
-ol.legend li { display: flex; align-items: center; gap: 0.4rem; overflow-wrap: anywhere; }
-ol.legend svg { flex: none; }
-.rosters { display: grid; grid-template-columns: repeat(auto-fill, minmax(27rem, 1fr)); gap: 0 1.5rem; }
+ol.legend li { overflow-wrap: anywhere; }
+ol.legend svg { vertical-align: middle; margin-right: 0.35rem; }
+ol.legend .team, td .team { color: var(--muted); }
+td .team { display: block; font-size: 0.85em; }
+.rosters { max-width: 48rem; }
 .roster h3 .points { color: var(--muted); font-weight: 400; }
 footer { color: var(--muted); font-size: 0.8rem; margin: 2rem 0 1rem; }
 @media (max-width: 36rem) {
@@ -48,8 +50,9 @@ footer { color: var(--muted); font-size: 0.8rem; margin: 2rem 0 1rem; }
   h1 { font-size: 1.35rem; }
   table { font-size: 0.8rem; }
   th, td { padding: 0.25rem 0.3rem; }
-  .rosters { grid-template-columns: 1fr; }
   .wide { display: none; }
+  svg.chart .tick { font-size: 21px; }
+  svg.chart .axis-label { font-size: 22px; }
 }
 @page { margin: 14mm 12mm; }
 @media print {
@@ -64,7 +67,7 @@ footer { color: var(--muted); font-size: 0.8rem; margin: 2rem 0 1rem; }
   tr, figure, .roster { break-inside: avoid; }
   thead { display: table-header-group; }
   svg.chart { max-width: 100%; }
-  .rosters { display: block; }
+  .rosters { max-width: none; }
   .wide { display: table-cell; }
 }
 )";
@@ -78,7 +81,7 @@ constexpr std::string_view kDash = "6 4";
 
 // The chart's drawing area, in the SVG's own units.
 constexpr double kWidth = 640, kHeight = 360;
-constexpr double kLeft = 64, kRight = 16, kTop = 16, kBottom = 52;
+constexpr double kLeft = 84, kRight = 26, kTop = 16, kBottom = 60;
 // Every day gets a dot as well as its place on the line while the dots stay apart.
 constexpr std::size_t kMaxDaysWithDots = 60;
 
@@ -197,6 +200,12 @@ class Page {
                                     teams_.begin());
   }
 
+  // The owner's name, and the team's name under it in smaller print.
+  static std::string ownerCell(const OwnerRecord& o) {
+    return "<td class=\"text\"><span class=\"owner\">" + esc(o.ownerName) +
+           "</span><span class=\"team\">" + esc(o.teamName) + "</span></td>";
+  }
+
   void header() {
     out_ += "<header>\n<h1>League standings</h1>\n<p class=\"lead\">";
     if (v_.days.empty()) {
@@ -205,6 +214,7 @@ class Page {
       const SeasonDay& last = v_.days.back();
       out_ += "After day " + std::to_string(last.number);
       if (!last.date.empty()) out_ += " (" + esc(last.date) + ")";
+      out_ += ":";
     }
     out_ += " " + std::to_string(v_.owners.size()) +
             (v_.owners.size() == 1 ? " team, " : " teams, ") + std::to_string(v_.players.size()) +
@@ -220,13 +230,12 @@ class Page {
     }
     out_ +=
         "<div class=\"scroll\"><table>\n<thead><tr><th class=\"num\">Rank</th>"
-        "<th class=\"num\">#</th><th>Owner</th><th>Team</th><th class=\"num\">Season</th>"
+        "<th class=\"num\">#</th><th>Owner and team</th><th class=\"num\">Season</th>"
         "<th class=\"num\">Latest day</th></tr></thead>\n<tbody>\n";
     for (const Standing& s : v_.standings) {
       out_ += "<tr><td class=\"num\">" + std::to_string(s.rank) + "</td><td class=\"num\">" +
-              plainNumber(s.owner.teamNumber) + "</td><td class=\"text\">" +
-              esc(s.owner.ownerName) + "</td><td class=\"text\">" + esc(s.owner.teamName) +
-              "</td><td class=\"num\">" + plainNumber(s.owner.seasonPoints) +
+              plainNumber(s.owner.teamNumber) + "</td>" + ownerCell(s.owner) +
+              "<td class=\"num\">" + plainNumber(s.owner.seasonPoints) +
               "</td><td class=\"num\">" + optionalNumber(s.latestDayPoints) + "</td></tr>\n";
     }
     out_ += "</tbody>\n</table></div>\n</section>\n";
@@ -276,18 +285,18 @@ class Page {
     }
 
     // The value axis: grid lines and their labels.
-    out_ += "<g class=\"y-axis\" font-size=\"13\" text-anchor=\"end\">\n";
+    out_ += "<g class=\"y-axis tick\" font-size=\"13\" text-anchor=\"end\">\n";
     for (double v = low; v <= high + step / 2; v += step) {
       std::string yy = coordinate(y(v));
       out_ += "<line class=\"grid\" x1=\"" + coordinate(kLeft) + "\" x2=\"" +
               coordinate(kWidth - kRight) + "\" y1=\"" + yy + "\" y2=\"" + yy + "\"/>";
-      out_ += "<text x=\"" + coordinate(kLeft - 6) + "\" y=\"" + yy + "\" dy=\"4\">" +
+      out_ += "<text x=\"" + coordinate(kLeft - 6) + "\" y=\"" + yy + "\" dy=\"0.35em\">" +
               tickLabel(v) + "</text>\n";
     }
     out_ += "</g>\n";
     // The day axis: a label every few days, always the first and the last.
     double dayStep = niceStep(static_cast<double>(n), 8);
-    out_ += "<g class=\"x-axis\" font-size=\"13\" text-anchor=\"middle\">\n";
+    out_ += "<g class=\"x-axis tick\" font-size=\"13\" text-anchor=\"middle\">\n";
     std::string base = coordinate(kHeight - kBottom);
     for (std::size_t i = 0; i < n; ++i) {
       std::size_t day = i + 1;
@@ -298,7 +307,7 @@ class Page {
       std::string xx = coordinate(x(i));
       out_ += "<line class=\"axis\" x1=\"" + xx + "\" x2=\"" + xx + "\" y1=\"" + base + "\" y2=\"" +
               coordinate(kHeight - kBottom + 5) + "\"/>";
-      out_ += "<text x=\"" + xx + "\" y=\"" + coordinate(kHeight - kBottom + 19) + "\">" +
+      out_ += "<text x=\"" + xx + "\" y=\"" + coordinate(kHeight - kBottom + 24) + "\">" +
               std::to_string(v_.days[i].number) + "</text>\n";
     }
     out_ += "</g>\n";
@@ -309,7 +318,7 @@ class Page {
     out_ += "<text class=\"axis-label\" x=\"" + coordinate(kLeft + plotWidth / 2) + "\" y=\"" +
             coordinate(kHeight - 8) +
             "\" font-size=\"14\" text-anchor=\"middle\">Stats day</text>\n";
-    out_ += "<text class=\"axis-label\" transform=\"translate(16 " +
+    out_ += "<text class=\"axis-label\" transform=\"translate(20 " +
             coordinate(kTop + plotHeight / 2) +
             ") rotate(-90)\" font-size=\"14\" text-anchor=\"middle\">Season points</text>\n";
 
@@ -379,14 +388,13 @@ class Page {
       return a->teamNumber < b->teamNumber;
     });
     out_ +=
-        "<div class=\"scroll\"><table>\n<thead><tr><th class=\"num\">#</th><th>Owner</th>"
-        "<th>Team</th><th class=\"num\">Day points</th><th class=\"num\">Season</th></tr>"
+        "<div class=\"scroll\"><table>\n<thead><tr><th class=\"num\">#</th>"
+        "<th>Owner and team</th><th class=\"num\">Day points</th><th class=\"num\">Season</th></tr>"
         "</thead>\n<tbody>\n";
     for (const OwnerRecord* o : order) {
       const OwnerDay* d = day.owner(o->teamNumber);
-      out_ += "<tr><td class=\"num\">" + plainNumber(o->teamNumber) + "</td><td class=\"text\">" +
-              esc(o->ownerName) + "</td><td class=\"text\">" + esc(o->teamName) +
-              "</td><td class=\"num\">" + optionalNumber(d ? d->points : std::nullopt) +
+      out_ += "<tr><td class=\"num\">" + plainNumber(o->teamNumber) + "</td>" + ownerCell(*o) +
+              "<td class=\"num\">" + optionalNumber(d ? d->points : std::nullopt) +
               "</td><td class=\"num\">" + optionalNumber(d ? d->seasonPoints : std::nullopt) +
               "</td></tr>\n";
     }
