@@ -19,6 +19,11 @@ inline constexpr int kErrDiskFull = 61;
 inline constexpr int kErrPastEndOfFile = 62;
 inline constexpr int kErrWriteProtected = 70;
 inline constexpr int kErrDiskNotReady = 71;
+// Something other than a plain file of a league's size is in a file's place: a symbolic link,
+// a FIFO, a device, a folder, or a file larger than any league can be (16 MB). It is shown by
+// the general error screen. The number is the one a link met without being followed gives
+// (100 + ELOOP), so every refusal of that kind shows the same number.
+inline constexpr int kErrNotAPlainFile = 140;
 
 struct LeagueError : std::runtime_error {
   explicit LeagueError(int n, const std::string& what = {})

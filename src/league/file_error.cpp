@@ -5,6 +5,8 @@
 
 namespace league {
 
+static_assert(kErrNotAPlainFile == 100 + ELOOP);
+
 int fileErrorNumber(int errnoValue) {
   switch (errnoValue) {
     case ENOENT:

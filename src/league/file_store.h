@@ -1,5 +1,6 @@
 // The folder that holds the league's files. Every operation raises the system's file error
 // numbers as a LeagueError: 53 file not found, 61 disk full, 70 write-protected, 71 not ready,
+// kErrNotAPlainFile for something other than a plain file of a league's size in a file's place,
 // and 100 + errno for anything else.
 //
 // A rewrite never touches the old file until the new one is complete: the new bytes go to a
@@ -29,11 +30,20 @@ class FileStore {
   virtual ~FileStore() = default;
   // The whole file; 53 if it does not exist.
   virtual std::string readAll(const std::string& name) = 0;
-  // A crash-safe rewrite of the whole file (created if missing).
+  // A crash-safe rewrite of the whole file (created if missing). The new file keeps the old
+  // one's mode (and, where the store can, its owner and group).
   virtual std::unique_ptr<FileWriter> rewrite(const std::string& name) = 0;
+  // The same, but the new file takes the mode (and owner) of the file `model` instead: a copy
+  // of `model` written as `name` is made like the file it copies. When `model` does not exist,
+  // this is rewrite(name).
+  virtual std::unique_ptr<FileWriter> rewriteLike(const std::string& name,
+                                                  const std::string& model) = 0;
   // Appends to the file (created if missing); each write goes straight to the file.
   virtual std::unique_ptr<FileWriter> append(const std::string& name) = 0;
+  // True when something is in the file's place, whatever it is (reading it may still fail).
   virtual bool exists(const std::string& name) = 0;
+  // Removes the file, durably; a file that is not there is no error.
+  virtual void remove(const std::string& name) = 0;
 };
 
 // The system's error number for a failed file operation's errno.

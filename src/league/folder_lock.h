@@ -1,6 +1,9 @@
-// One program at a time owns a folder. The owner holds an exclusive flock on LEAGUE.LCK in
-// the folder for as long as the FolderLock lives; the data files themselves are never locked,
-// since every save replaces them with a new file.
+// One program at a time owns a folder. The owner holds an exclusive flock on the folder itself
+// for as long as the FolderLock lives. A folder cannot be deleted or replaced from under a
+// running program the way a file can, so removing any file of the folder never lets a second
+// program in; the data files are never locked, since every save replaces them, and no lock
+// file is made. A descriptor open only for reading also leaves the folder's file system free
+// to be made read-only while the program runs.
 //
 // flock locks belong to an open file description, so a second acquire() fails even from the
 // same process while the first lock is held.
@@ -10,8 +13,6 @@
 #include <string>
 
 namespace league {
-
-inline constexpr const char* kFolderLockName = "LEAGUE.LCK";
 
 class FolderLock {
  public:
@@ -26,7 +27,7 @@ class FolderLock {
   ~FolderLock();
 
   bool held() const { return fd_ >= 0; }
-  // Lets the folder go before the object ends. The lock file stays in the folder.
+  // Lets the folder go before the object ends.
   void release() noexcept;
 
  private:

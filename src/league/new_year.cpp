@@ -54,7 +54,8 @@ void keepOldSeason(FileStore& files) {
 
   std::vector<std::unique_ptr<FileWriter>> copies;
   for (const Kept& k : kept) {
-    copies.push_back(files.rewrite(backupName(k.file)));
+    // A copy keeps its file's mode: a season kept from others' eyes stays so.
+    copies.push_back(files.rewriteLike(backupName(k.file), k.file.name));
     copies.back()->write(k.bytes);
   }
   for (std::unique_ptr<FileWriter>& copy : copies) copy->finish();
@@ -65,6 +66,14 @@ void keepOldSeason(FileStore& files) {
 
 std::string backupName(const DataFile& file) {
   return std::string(file.name) += kBackupSuffix;
+}
+
+std::vector<std::string> rewrittenFiles() {
+  std::vector<std::string> names;
+  for (const DataFile& file : {kOwnerMaster, kPlayerMaster, kStatsFile, kDailyTotalsFile})
+    names.push_back(file.name);
+  for (const DataFile& file : {kOwnerMaster, kPlayerMaster}) names.push_back(backupName(file));
+  return names;
 }
 
 void newYear(Session& s) {

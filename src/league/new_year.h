@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "league/channels.h"
 #include "league/session.h"
@@ -14,6 +15,10 @@ inline constexpr std::string_view kBackupSuffix = ".BAK";
 
 // The name of the copy of a master file that the new year keeps: OWNERMAS.BAK, TMPLAYER.BAK.
 std::string backupName(const DataFile& file);
+
+// Every file the program rewrites through a temporary file: the four data files and the new
+// year's two copies. Start-up removes the temporaries a killed program left for these.
+std::vector<std::string> rewrittenFiles();
 
 void newYear(Session& s);
 

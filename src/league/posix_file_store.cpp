@@ -6,28 +6,85 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <utility>
 
 #include "console/league_error.h"
-#include "league/channels.h"
-#include "league/new_year.h"
+#include "league/system_calls.h"
 
 namespace league {
 namespace {
 
-constexpr const char* kTemporarySuffix = ".tmp";
-constexpr DataFile kDataFiles[] = {kOwnerMaster, kPlayerMaster, kStatsFile, kDailyTotalsFile};
+SystemCalls& sys() {
+  return systemCalls();
+}
 
 [[noreturn]] void raise(int err, std::string_view step, const std::string& path) {
   throw LeagueError(fileErrorNumber(err),
                     std::string(step) + " " + path + ": " + std::strerror(err));
 }
 
+[[noreturn]] void refuse(const std::string& path, std::string_view why) {
+  throw LeagueError(kErrNotAPlainFile, path + ": " + std::string(why));
+}
+
+// What is in a file's place, when it is not a plain file.
+std::string_view kindOf(mode_t mode) {
+  if (S_ISLNK(mode)) return "a symbolic link";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a plain file";
+}
+
+// A plain file of a league's size; a larger one is no league's file and is neither read into
+// memory nor replaced.
+void checkPlain(const struct stat& st, const std::string& path) {
+  if (!S_ISREG(st.st_mode)) refuse(path, kindOf(st.st_mode));
+  if (st.st_size > PosixFileStore::kLargestFile) refuse(path, "larger than any league's file");
+}
+
+// The file in a path's place without following a link: nothing when there is none.
+std::optional<struct stat> lookAt(const std::string& path) {
+  struct stat st;
+  if (sys().lstat(path.c_str(), &st) == 0) return st;
+  if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
+  raise(errno, "stat", path);
+}
+
+// Opens a plain file of the folder: no link followed (O_NOFOLLOW), no wait for a writer of a
+// FIFO (O_NONBLOCK), then checked by fstat. A failed open of something that is no plain file
+// (a device on a file system that allows none, a socket) is refused as what it is.
+int openPlain(const std::string& path, int flags, mode_t mode, struct stat& st) {
+  int fd = sys().open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode);
+  if (fd < 0) {
+    int err = errno;
+    if (err != ENOENT) {
+      struct stat there;
+      if (sys().lstat(path.c_str(), &there) == 0) checkPlain(there, path);
+    }
+    raise(err, "open", path);
+  }
+  if (sys().fstat(fd, &st) != 0) {
+    int err = errno;
+    sys().close(fd);
+    raise(err, "stat", path);
+  }
+  try {
+    checkPlain(st, path);
+  } catch (...) {
+    sys().close(fd);
+    throw;
+  }
+  return fd;
+}
+
 // Writes every byte, going on after short writes and interrupted calls. Returns 0 or errno.
 int writeAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    ssize_t n = sys().write(fd, bytes.data(), bytes.size());
     if (n < 0) {
       if (errno == EINTR) continue;
       return errno;
@@ -42,18 +99,18 @@ int writeAll(int fd, std::string_view bytes) {
 // Closes a descriptor once. On Linux the descriptor is gone even when close reports EINTR, and
 // every caller has synced the data before, so EINTR is not a loss.
 int closeChecked(int fd) {
-  if (::close(fd) != 0 && errno != EINTR) return errno;
+  if (sys().close(fd) != 0 && errno != EINTR) return errno;
   return 0;
 }
 
-// Makes the rename of a file of the folder durable.
+// Makes the rename or removal of a file of the folder durable.
 int syncFolder(const std::string& folder) {
-  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int fd = sys().open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
   if (fd < 0) return errno;
   int err = 0;
   // EINVAL: the file system cannot sync a folder at all; there is nothing more to do there.
-  if (::fsync(fd) != 0 && errno != EINVAL) err = errno;
-  ::close(fd);
+  if (sys().fsync(fd) != 0 && errno != EINVAL) err = errno;
+  sys().close(fd);
   return err;
 }
 
@@ -68,6 +125,14 @@ class RewriteWriter final : public FileWriter {
   RewriteWriter& operator=(const RewriteWriter&) = delete;
   ~RewriteWriter() override { abandon(); }
 
+  // The old file's owner, group and mode, exactly, whatever the umask made of the mode the
+  // file was created with.
+  void takeOver(const struct stat& old) {
+    if (::geteuid() == 0 && sys().fchown(fd_, old.st_uid, old.st_gid) != 0) fail(errno, "chown");
+    // After the owner: a change of owner clears the set-user and set-group bits.
+    if (sys().fchmod(fd_, old.st_mode & 07777) != 0) fail(errno, "chmod");
+  }
+
   void write(std::string_view bytes) override {
     if (done_ || fd_ < 0) raise(EBADF, "write", temporary_);
     if (int err = writeAll(fd_, bytes)) fail(err, "write");
@@ -76,15 +141,9 @@ class RewriteWriter final : public FileWriter {
   void finish() override {
     if (done_) raise(EBADF, "finish", temporary_);
     if (fd_ < 0) return;  // finished already
-    struct stat old;
-    if (::stat(target_.c_str(), &old) == 0) {
-      if (::fchmod(fd_, old.st_mode & 07777) != 0) fail(errno, "chmod");
-    } else if (errno != ENOENT) {
-      fail(errno, "stat");
-    }
     // A failed sync is final: the pages it could not write may already be dropped, so a second
     // sync proves nothing.
-    if (::fsync(fd_) != 0) fail(errno, "sync");
+    if (sys().fsync(fd_) != 0) fail(errno, "sync");
     int fd = std::exchange(fd_, -1);
     // A full disk or a lost network folder may show only here.
     if (int err = closeChecked(fd)) fail(err, "close");
@@ -92,7 +151,7 @@ class RewriteWriter final : public FileWriter {
 
   void commit() override {
     finish();
-    if (::rename(temporary_.c_str(), target_.c_str()) != 0) fail(errno, "rename");
+    if (sys().rename(temporary_.c_str(), target_.c_str()) != 0) fail(errno, "rename");
     done_ = true;  // the temporary file is now the file itself
     if (int err = syncFolder(folder_)) raise(err, "sync folder", folder_);
   }
@@ -105,8 +164,8 @@ class RewriteWriter final : public FileWriter {
 
   // Drops the unfinished file; the old file was never touched.
   void abandon() noexcept {
-    if (fd_ >= 0) ::close(std::exchange(fd_, -1));
-    if (!done_) ::unlink(temporary_.c_str());
+    if (fd_ >= 0) sys().close(std::exchange(fd_, -1));
+    if (!done_) sys().unlink(temporary_.c_str());
     done_ = true;
   }
 
@@ -119,30 +178,31 @@ class RewriteWriter final : public FileWriter {
 
 class AppendWriter final : public FileWriter {
  public:
-  AppendWriter(std::string path, int fd) : path_(std::move(path)), fd_(fd) {}
+  AppendWriter(std::string path, int fd, off_t size)
+      : path_(std::move(path)), fd_(fd), size_(size) {}
   AppendWriter(const AppendWriter&) = delete;
   AppendWriter& operator=(const AppendWriter&) = delete;
   ~AppendWriter() override {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) sys().close(fd_);
   }
 
   void write(std::string_view bytes) override {
     if (fd_ < 0) raise(EBADF, "write", path_);
-    struct stat st;
-    if (::fstat(fd_, &st) != 0) fail(errno, "stat");
     if (int err = writeAll(fd_, bytes)) {
       // A full disk may take part of the bytes first. Cut them off again, so the file ends
       // with the last whole write and the next record appended is not read as part of a
-      // broken one.
-      while (::ftruncate(fd_, st.st_size) != 0 && errno == EINTR) {
+      // broken one. The folder lock keeps other programs from appending, so the file's size
+      // is the one at the open plus every whole write since.
+      while (sys().ftruncate(fd_, size_) != 0 && errno == EINTR) {
       }
       fail(err, "write");
     }
+    size_ += static_cast<off_t>(bytes.size());
   }
 
   void finish() override {
     if (fd_ < 0) raise(EBADF, "finish", path_);
-    if (::fsync(fd_) != 0) fail(errno, "sync");
+    if (sys().fsync(fd_) != 0) fail(errno, "sync");
   }
 
   void commit() override {
@@ -154,12 +214,13 @@ class AppendWriter final : public FileWriter {
  private:
   // What the writes before the failure appended stays in the file; the writer is closed.
   [[noreturn]] void fail(int err, std::string_view step) {
-    ::close(std::exchange(fd_, -1));
+    sys().close(std::exchange(fd_, -1));
     raise(err, step, path_);
   }
 
   std::string path_;
   int fd_;
+  off_t size_;
 };
 
 }  // namespace
@@ -172,63 +233,90 @@ std::string PosixFileStore::path(const std::string& name) const {
 
 std::string PosixFileStore::readAll(const std::string& name) {
   const std::string file = path(name);
-  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) raise(errno, "open", file);
-  std::string bytes;
   struct stat st;
-  if (::fstat(fd, &st) == 0 && st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
+  int fd = openPlain(file, O_RDONLY, 0, st);
+  std::string bytes;
+  bytes.reserve(static_cast<size_t>(st.st_size));
   char buffer[65536];
   for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    ssize_t n = sys().read(fd, buffer, sizeof buffer);
     if (n < 0) {
       if (errno == EINTR) continue;
       int err = errno;
-      ::close(fd);
+      sys().close(fd);
       raise(err, "read", file);
     }
     if (n == 0) break;
     bytes.append(buffer, static_cast<size_t>(n));
+    // Grown since the fstat: still never more than a league's file in memory.
+    if (static_cast<std::int64_t>(bytes.size()) > kLargestFile) {
+      sys().close(fd);
+      refuse(file, "larger than any league's file");
+    }
   }
-  ::close(fd);
+  sys().close(fd);
   return bytes;
 }
 
 std::unique_ptr<FileWriter> PosixFileStore::rewrite(const std::string& name) {
+  return rewriteLike(name, name);
+}
+
+std::unique_ptr<FileWriter> PosixFileStore::rewriteLike(const std::string& name,
+                                                        const std::string& model) {
   const std::string target = path(name);
-  const std::string temporary = target + kTemporarySuffix;
-  constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
-  int fd = ::open(temporary.c_str(), kFlags, 0666);
+  const std::string temporary = target + std::string(kTemporarySuffix);
+  // Only a plain file is ever replaced: a link, FIFO, device or folder in its place stays.
+  std::optional<struct stat> old = lookAt(target);
+  if (old) checkPlain(*old, target);
+  if (model != name) {
+    const std::string modelPath = path(model);
+    if (std::optional<struct stat> like = lookAt(modelPath)) {
+      checkPlain(*like, modelPath);
+      old = like;
+    }
+  }
+  // Created with the old file's mode, so that there is never a moment in which the new file
+  // can be read by more people than the old one.
+  const mode_t mode = old ? old->st_mode & 0777 : 0666;
+  constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+  int fd = sys().open(temporary.c_str(), kFlags, mode);
   if (fd < 0 && errno == EEXIST) {
     // Left by a program that was killed while saving: it never reached the rename, so it is
     // garbage. Only one rewrite of a file is open at a time, so it is no live writer's file.
-    if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) raise(errno, "remove", temporary);
-    fd = ::open(temporary.c_str(), kFlags, 0666);
+    // Whatever it is, a link included, unlinking removes only the name.
+    if (sys().unlink(temporary.c_str()) != 0 && errno != ENOENT) raise(errno, "remove", temporary);
+    fd = sys().open(temporary.c_str(), kFlags, mode);
   }
   if (fd < 0) raise(errno, "create", temporary);
-  return std::make_unique<RewriteWriter>(folder_, target, temporary, fd);
+  auto writer = std::make_unique<RewriteWriter>(folder_, target, temporary, fd);
+  if (old) writer->takeOver(*old);
+  return writer;
 }
 
 std::unique_ptr<FileWriter> PosixFileStore::append(const std::string& name) {
   const std::string file = path(name);
-  int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) raise(errno, "open", file);
-  return std::make_unique<AppendWriter>(file, fd);
+  struct stat st;
+  int fd = openPlain(file, O_WRONLY | O_APPEND | O_CREAT, 0666, st);
+  return std::make_unique<AppendWriter>(file, fd, st.st_size);
 }
 
 bool PosixFileStore::exists(const std::string& name) {
-  const std::string file = path(name);
-  struct stat st;
-  if (::stat(file.c_str(), &st) == 0) return true;
-  if (errno == ENOENT || errno == ENOTDIR) return false;
-  raise(errno, "stat", file);
+  return lookAt(path(name)).has_value();
 }
 
-void PosixFileStore::removeStaleTemporaries() {
-  // Best effort: a temporary that cannot be removed here (a write-protected folder) does no
-  // harm, because the next rewrite of its file removes it before it starts.
-  for (const DataFile& file : kDataFiles) ::unlink((path(file.name) + kTemporarySuffix).c_str());
-  for (const DataFile& file : {kOwnerMaster, kPlayerMaster})
-    ::unlink((path(backupName(file)) + kTemporarySuffix).c_str());
+void PosixFileStore::remove(const std::string& name) {
+  const std::string file = path(name);
+  if (sys().unlink(file.c_str()) != 0) {
+    if (errno == ENOENT) return;
+    raise(errno, "remove", file);
+  }
+  if (int err = syncFolder(folder_)) raise(err, "sync folder", folder_);
+}
+
+void PosixFileStore::removeStaleTemporaries(const std::vector<std::string>& names) {
+  for (const std::string& name : names)
+    sys().unlink((path(name) + std::string(kTemporarySuffix)).c_str());
 }
 
 }  // namespace league

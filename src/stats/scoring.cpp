@@ -27,6 +27,17 @@ void addStat(PlayerRecord& player, EntryValues& entry, StatField field, float va
   entry.*field.entry += value;
 }
 
+float addPitcherPoints(EntryValues& entry, float hits, float runs, float walks, float strikeouts) {
+  const float pitcher = pitchingPoints(strikeouts, hits, runs, walks);
+  entry.points += pitcher;
+  return pitcher;
+}
+
+void scoreBattingEntry(EntryValues& entry) {
+  entry.points =
+      battingPoints(entry.atBatsOrStrikeouts, entry.runs, entry.hits, entry.rbi, entry.homeRuns);
+}
+
 std::optional<int> ownerSlotOf(const PlayerRecord& player) {
   // Rounded before the range test, so that no float too large for an int is ever converted.
   const float slot = std::nearbyint(player.ownerNumber);

@@ -61,6 +61,19 @@ inline constexpr StatField kAtBatsOrStrikeoutsField{&PlayerRecord::atBatsOrStrik
 
 void addStat(PlayerRecord& player, EntryValues& entry, StatField field, float value);
 
+// The numbers of each form in the order the form asks them, each added by addStat as it is
+// accepted.
+inline constexpr StatField kPitcherFormFields[] = {kHitsField, kRunsField, kWalksField,
+                                                   kAtBatsOrStrikeoutsField};
+inline constexpr StatField kBattingFormFields[] = {kAtBatsOrStrikeoutsField, kRunsField, kHitsField,
+                                                   kRbiField, kHomeRunsField};
+
+// One pitcher of a staff's entry, once his four numbers are in: his own points, which are
+// added to the entry's points and returned.
+float addPitcherPoints(EntryValues& entry, float hits, float runs, float walks, float strikeouts);
+// A batter's entry once its five numbers are in: its points, from the entry's own values.
+void scoreBattingEntry(EntryValues& entry);
+
 // The OwnerTable and DailyOwnerPoints slot a player's points are credited to: ownerNumber
 // rounded half to even. Nothing when that is no owner's slot (outside 1 to 20): a damaged
 // roster entry must not end the day's run.

@@ -181,8 +181,7 @@ class StatsRun {
       const float strikeouts = askStat(16, 27, Blanking::kTwoBlanks);
       addStat(staff, entry_, kAtBatsOrStrikeoutsField, strikeouts);
       showNumber(18, 26, entry_.atBatsOrStrikeouts);
-      const float pitcher = pitchingPoints(strikeouts, hits, runs, walks);
-      entry_.points += pitcher;
+      const float pitcher = addPitcherPoints(entry_, hits, runs, walks, strikeouts);
       showNumber(16, 39, pitcher);
       showNumber(18, 39, entry_.points);
     } while (anotherPitcher());
@@ -212,8 +211,7 @@ class StatsRun {
     show(16, 24, kOneBlank);
     addStat(batter, entry_, kHomeRunsField, askStat(16, 34, Blanking::kTwoBlanks));
     show(16, 30, kOneBlank);
-    entry_.points = battingPoints(entry_.atBatsOrStrikeouts, entry_.runs, entry_.hits, entry_.rbi,
-                                  entry_.homeRuns);
+    scoreBattingEntry(entry_);
     showNumber(16, 40, entry_.points);
     creditEntry(batter, entry_.points, s_.owners, s_.dailyOwnerPoints);
   }

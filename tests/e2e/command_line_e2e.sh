@@ -47,16 +47,16 @@ run -C "$E2E_DIR/missing"
   e2e_fail "a missing folder gave status $status and: $(cat "$err")"
 expect_untouched "-C missing"
 
-# The console program in another folder: its lock and files are there, none here.
+# The console program in another folder: its files are there, none here.
 league_dir="$E2E_TMUX_DIR/league folder"
 mkdir "$league_dir"
 E2E_ARGS=(--folder "$league_dir")
 e2e_start "$program"
 e2e_past_welcome
 e2e_new_year
-[ -f "$league_dir/LEAGUE.LCK" ] && [ -f "$league_dir/OWNERMAS" ] ||
+[ -f "$league_dir/OWNERMAS" ] ||
   e2e_fail "the program did not work in the folder of --folder"
-[ ! -e "$E2E_DIR/OWNERMAS" ] && [ ! -e "$E2E_DIR/LEAGUE.LCK" ] ||
+[ ! -e "$E2E_DIR/OWNERMAS" ] ||
   e2e_fail "the program worked in the folder it was started in"
 e2e_answer 9
 e2e_finish

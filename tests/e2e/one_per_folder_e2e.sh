@@ -2,8 +2,9 @@
 # One program at a time in a folder. While a program works in a folder, a second one started
 # there (by its own path or by a symbolic link to it) says so in one line and ends with a
 # non-zero status, touching nothing: no file created, changed or removed, not even the stale
-# temporaries a start-up would clear. A program in another folder runs at the same time, and
-# once the first has ended a new one starts in its folder.
+# temporaries a start-up would clear. The lock is on the folder itself: no lock file is made, and
+# taking every file out of the folder does not let a second program in. A program in another
+# folder runs at the same time, and once the first has ended a new one starts in its folder.
 source "$(dirname "$0")/lib.sh"
 program=$1
 
@@ -54,7 +55,7 @@ use_session first "$first_dir"
 e2e_start "$program"
 e2e_past_welcome
 e2e_new_year
-[ -f "$first_dir/LEAGUE.LCK" ] || e2e_fail "the first program holds no lock file"
+[ ! -e "$first_dir/LEAGUE.LCK" ] || e2e_fail "the first program made a lock file"
 
 # Temporaries as a killed program would leave them; the first program has already started, so
 # only a second start-up could remove them.
@@ -67,6 +68,13 @@ expect_refused "$first_dir"
 ln -s "$first_dir" "$scratch/link"
 expect_refused "$scratch/link"
 expect_refused "$first_dir/."
+
+# Every file taken out of the folder (the e2e helpers' own status file aside): still refused.
+mkdir "$scratch/away"
+find "$first_dir" -mindepth 1 -maxdepth 1 ! -name .exit-status -exec mv {} "$scratch/away/" \;
+[ -z "$(find "$first_dir" -mindepth 1 ! -name .exit-status)" ] || e2e_fail "files left to take away"
+expect_refused "$first_dir"
+find "$scratch/away" -mindepth 1 -maxdepth 1 -exec mv {} "$first_dir/" \;
 
 # On a terminal too: its one line stays readable on the screen, and the folder is untouched.
 before=$(folder_state "$first_dir")

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/main_menu.h"
+#include "league/forwarding_file_store.h"
 #include "league/new_year.h"
 #include "league/posix_file_store.h"
 #include "reports/fixture_league.h"
@@ -120,39 +121,36 @@ class Operator : public KeySource {
 // A store between the disk and the fault injector that notes the size of every write that
 // reaches the disk, so the matrix knows where the writes of a clean run begin and end.
 
-class WriteLog : public FileStore {
+class WriteLog : public ForwardingFileStore {
  public:
-  explicit WriteLog(FileStore& inner) : inner_(inner) {}
+  using ForwardingFileStore::ForwardingFileStore;
 
-  std::string readAll(const std::string& name) override { return inner_.readAll(name); }
   std::unique_ptr<FileWriter> rewrite(const std::string& name) override {
-    return std::make_unique<Writer>(*this, inner_.rewrite(name));
+    return std::make_unique<Writer>(*this, ForwardingFileStore::rewrite(name));
+  }
+  std::unique_ptr<FileWriter> rewriteLike(const std::string& name,
+                                          const std::string& model) override {
+    return std::make_unique<Writer>(*this, ForwardingFileStore::rewriteLike(name, model));
   }
   std::unique_ptr<FileWriter> append(const std::string& name) override {
-    return std::make_unique<Writer>(*this, inner_.append(name));
+    return std::make_unique<Writer>(*this, ForwardingFileStore::append(name));
   }
-  bool exists(const std::string& name) override { return inner_.exists(name); }
 
   std::vector<std::size_t> writes;
 
  private:
-  class Writer : public FileWriter {
+  class Writer : public ForwardingFileWriter {
    public:
     Writer(WriteLog& log, std::unique_ptr<FileWriter> inner)
-        : log_(log), inner_(std::move(inner)) {}
+        : ForwardingFileWriter(std::move(inner)), log_(log) {}
     void write(std::string_view bytes) override {
-      inner_->write(bytes);
+      ForwardingFileWriter::write(bytes);
       log_.writes.push_back(bytes.size());
     }
-    void finish() override { inner_->finish(); }
-    void commit() override { inner_->commit(); }
 
    private:
     WriteLog& log_;
-    std::unique_ptr<FileWriter> inner_;
   };
-
-  FileStore& inner_;
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -199,7 +199,7 @@ TEST(NewYearCopies, HalfWrittenCopiesOfAKilledProgramAreRemovedAtStartUp) {
   dir.write("OWNERMAS.BAK", "kept owners");
   dir.write("OWNERMAS.BAK.tmp", "half");
   dir.write("TMPLAYER.BAK.tmp", "half");
-  PosixFileStore(dir.path()).removeStaleTemporaries();
+  PosixFileStore(dir.path()).removeStaleTemporaries(rewrittenFiles());
   EXPECT_EQ(dir.listing(), (std::vector<std::string>{"OWNERMAS.BAK"}));
   EXPECT_EQ(dir.read("OWNERMAS.BAK"), "kept owners");
 }

@@ -13,11 +13,15 @@
 #include "console/league_error.h"
 #include "gtest/gtest.h"
 #include "league/folder_lock.h"
+#include "support/child_process.h"
 #include "support/raised_number.h"
 #include "support/temp_dir.h"
 
 namespace league {
 namespace {
+
+using testing::ChildEnd;
+using testing::runInChild;
 
 using Names = std::vector<std::string>;
 
@@ -199,28 +203,49 @@ TEST_F(PosixFileStoreTest, TemporaryLeftByAKilledProgramDoesNotBlockTheNextRewri
   EXPECT_EQ(dir.listing(), Names{"OWNERMAS"});
 }
 
-TEST_F(PosixFileStoreTest, RemoveStaleTemporariesRemovesOnlyTheDataFilesTemporaries) {
+TEST_F(PosixFileStoreTest, RemoveStaleTemporariesRemovesOnlyTheTemporariesOfTheFilesNamed) {
   const Names stale = {"DAILYTOT.TMP.tmp", "OWNERMAS.tmp", "TMPLAYER.tmp", "TMSTATS.TMP.tmp"};
   const Names kept = {"DAILYTOT.TMP", "OTHER.tmp",   "OWNERMAS",    "OWNERMAS.TMP",
                       "TMPLAYER",     "TMSTATS.TMP", "ownermas.tmp"};
   for (const auto& name : stale) dir.write(name, "stale");
   for (const auto& name : kept) dir.write(name, "kept");
-  store.removeStaleTemporaries();
+  const Names told = {"DAILYTOT.TMP", "OWNERMAS", "TMPLAYER", "TMSTATS.TMP"};
+  store.removeStaleTemporaries(told);
   EXPECT_EQ(dir.listing(), kept);
   for (const auto& name : kept) EXPECT_EQ(dir.read(name), "kept") << name;
-  store.removeStaleTemporaries();  // nothing left to remove is no error
+  store.removeStaleTemporaries(told);  // nothing left to remove is no error
   EXPECT_EQ(dir.listing(), kept);
 }
 
 TEST_F(PosixFileStoreTest, WriteProtectedFolderRaises70AndChangesNothing) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into a write-protected folder";
   dir.write("OWNERMAS", "old");
-  ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
-  EXPECT_EQ(raisedNumber([&] { store.rewrite("OWNERMAS"); }), kErrWriteProtected);
-  EXPECT_EQ(raisedNumber([&] { store.append("PRINTLOG"); }), kErrWriteProtected);
-  EXPECT_EQ(store.readAll("OWNERMAS"), "old");
-  ASSERT_EQ(::chmod(dir.path().c_str(), 0700), 0);
+  // Root writes into any folder: the folder's owner, once root has let go, cannot.
+  ChildEnd end = runInChild(
+      [&] {
+        ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
+        EXPECT_EQ(raisedNumber([&] { store.rewrite("OWNERMAS"); }), kErrWriteProtected);
+        EXPECT_EQ(raisedNumber([&] { store.append("PRINTLOG"); }), kErrWriteProtected);
+        EXPECT_EQ(raisedNumber([&] { store.remove("OWNERMAS"); }), kErrWriteProtected);
+        EXPECT_EQ(store.readAll("OWNERMAS"), "old");
+        EXPECT_TRUE(store.exists("OWNERMAS"));
+        ASSERT_EQ(::chmod(dir.path().c_str(), 0700), 0);
+      },
+      {.asUser = true, .handOver = {dir.path()}});
+  EXPECT_TRUE(end.passed()) << end.describe();
   EXPECT_EQ(dir.listing(), Names{"OWNERMAS"});
+  EXPECT_EQ(dir.read("OWNERMAS"), "old");
+}
+
+TEST_F(PosixFileStoreTest, RemoveTakesTheFileAwayAndAMissingFileIsNoError) {
+  dir.write("OWNERMAS", "owners");
+  dir.write("TMPLAYER", "players");
+  store.remove("OWNERMAS");
+  EXPECT_EQ(dir.listing(), Names{"TMPLAYER"});
+  store.remove("OWNERMAS");
+  EXPECT_EQ(dir.listing(), Names{"TMPLAYER"});
+  ASSERT_EQ(::mkdir(dir.file("DAILYTOT.TMP").c_str(), 0700), 0);
+  EXPECT_EQ(raisedNumber([&] { store.remove("DAILYTOT.TMP"); }), 100 + EISDIR);
+  EXPECT_EQ(dir.listing(), (Names{"DAILYTOT.TMP", "TMPLAYER"}));
 }
 
 TEST_F(PosixFileStoreTest, MissingFolderRaises53) {
@@ -308,20 +333,38 @@ TEST_F(FolderLockTest, ProgramInAnotherProcessIsRefused) {
   EXPECT_EQ(WEXITSTATUS(status), 0) << "the second process got the lock";
 }
 
-TEST_F(FolderLockTest, LocksAFileOfItsOwnAndLeavesTheDataFilesAlone) {
+TEST_F(FolderLockTest, LocksTheFolderItselfAndMakesNoFile) {
   dir.write("OWNERMAS", "owners");
   {
     auto lock = FolderLock::acquire(dir.path());
     ASSERT_TRUE(lock.has_value());
-    EXPECT_EQ(dir.listing(), (Names{"LEAGUE.LCK", "OWNERMAS"}));
+    EXPECT_EQ(dir.listing(), Names{"OWNERMAS"});
     // A save replaces the data file while the folder stays locked.
     PosixFileStore store(dir.path());
     auto writer = store.rewrite("OWNERMAS");
     writer->write("new owners");
     writer->commit();
     EXPECT_FALSE(FolderLock::acquire(dir.path()).has_value());
+    // Nothing deleted from the folder lets a second program in.
+    for (const std::string& name : dir.listing()) ASSERT_EQ(::unlink(dir.file(name).c_str()), 0);
+    EXPECT_FALSE(FolderLock::acquire(dir.path()).has_value());
   }
-  EXPECT_EQ(dir.read("OWNERMAS"), "new owners");
+  EXPECT_EQ(dir.listing(), Names{});
+  EXPECT_TRUE(FolderLock::acquire(dir.path()).has_value());
+}
+
+TEST_F(FolderLockTest, WriteProtectedFolderIsLockedToo) {
+  ChildEnd end = runInChild(
+      [&] {
+        ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
+        auto lock = FolderLock::acquire(dir.path());
+        ASSERT_TRUE(lock.has_value());
+        EXPECT_FALSE(FolderLock::acquire(dir.path()).has_value());
+        EXPECT_EQ(dir.listing(), Names{});
+        ASSERT_EQ(::chmod(dir.path().c_str(), 0700), 0);
+      },
+      {.asUser = true, .handOver = {dir.path()}});
+  EXPECT_TRUE(end.passed()) << end.describe();
 }
 
 TEST_F(FolderLockTest, MissingFolderRaises53) {

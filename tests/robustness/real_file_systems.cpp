@@ -172,7 +172,7 @@ void startLeague(const std::string& folder) {
 
 void expectUnchanged(const Snapshot& before, const Snapshot& after, const SaveKeys& save) {
   for (const auto& [name, bytes] : before) {
-    if (name == "filler.bin" || name == "LEAGUE.LCK") continue;
+    if (name == "filler.bin") continue;
     bool mayChange = false;
     for (const std::string& m : save.mayChange) mayChange |= m == name;
     if (mayChange) continue;
@@ -180,7 +180,7 @@ void expectUnchanged(const Snapshot& before, const Snapshot& after, const SaveKe
     EXPECT_TRUE(found != after.end() && found->second == bytes) << save.name << ": " << name;
   }
   for (const auto& [name, bytes] : after) {
-    EXPECT_TRUE(before.contains(name) || name == "LEAGUE.LCK") << save.name << " left " << name;
+    EXPECT_TRUE(before.contains(name)) << save.name << " left " << name;
   }
 }
 
@@ -230,8 +230,6 @@ TEST_F(RealFileSystem, EverySaveAfterTheFolderIsRemountedReadOnly) {
 TEST_F(RealFileSystem, ReadOnlyFromTheStart) {
   TinyFileSystem disk(1024 * 1024);
   startLeague(disk.path());
-  // The lock file of an earlier run is there; a folder that never had one is tried below.
-  writeFile(disk.path(), "LEAGUE.LCK", "");
   ASSERT_TRUE(disk.remount(true)) << std::strerror(errno);
   const Snapshot before = snapshot(disk.path());
   {
@@ -253,10 +251,7 @@ TEST_F(RealFileSystem, ReadOnlyFromTheStart) {
   }
   EXPECT_EQ(snapshot(disk.path()), before);
 
-  // No lock file at all: the folder itself is what the program holds.
-  ASSERT_TRUE(disk.remount(false)) << std::strerror(errno);
-  ASSERT_EQ(::unlink((disk.path() + "/LEAGUE.LCK").c_str()), 0);
-  ASSERT_TRUE(disk.remount(true)) << std::strerror(errno);
+  // A second program started before the first is past its welcome screen is turned away too.
   ProgramUnderPty league(programPath(), disk.path());
   ASSERT_TRUE(league.waitFor("PRESS ANY KEY TO CONTINUE")) << league.describe();
   ProgramUnderPty second(programPath(), disk.path());

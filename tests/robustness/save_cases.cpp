@@ -49,7 +49,8 @@ void restore(const std::string& folder, const Snapshot& before) {
 Snapshot leagueFiles(const Snapshot& all) {
   Snapshot files;
   for (const auto& [name, bytes] : all) {
-    if (name == "LEAGUE.LCK" || name.ends_with(".tmp")) continue;
+    // The journal is no data file.
+    if (name.starts_with("LEAGUE.DB") || name.ends_with(".tmp")) continue;
     files[name] = bytes;
   }
   return files;

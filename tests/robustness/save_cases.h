@@ -30,7 +30,7 @@ std::vector<SaveCase> saveCases();
 // since removing them is the next start's business.
 void restore(const std::string& folder, const Snapshot& before);
 
-// The data files of a snapshot, leaving out the lock file and the temporaries.
+// The data files of a snapshot, leaving out the journal and the temporaries.
 Snapshot leagueFiles(const Snapshot& all);
 
 }  // namespace league::robustness

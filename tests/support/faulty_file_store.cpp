@@ -80,27 +80,38 @@ void FaultyFileStore::enterCall() {
 
 std::string FaultyFileStore::readAll(const std::string& name) {
   enterCall();
-  return inner_.readAll(name);
+  return ForwardingFileStore::readAll(name);
 }
 
-std::unique_ptr<FileWriter> FaultyFileStore::open(
-    std::unique_ptr<FileWriter> (FileStore::*how)(const std::string&), const std::string& name) {
+template <typename Open>
+std::unique_ptr<FileWriter> FaultyFileStore::open(Open open, bool appending) {
   enterCall();
   if (writeProtected_) throw LeagueError(kErrWriteProtected, "injected: write-protected");
-  return std::make_unique<Writer>(*this, (inner_.*how)(name), how == &FileStore::append);
+  return std::make_unique<Writer>(*this, open(), appending);
 }
 
 std::unique_ptr<FileWriter> FaultyFileStore::rewrite(const std::string& name) {
-  return open(&FileStore::rewrite, name);
+  return open([&] { return ForwardingFileStore::rewrite(name); }, false);
+}
+
+std::unique_ptr<FileWriter> FaultyFileStore::rewriteLike(const std::string& name,
+                                                         const std::string& model) {
+  return open([&] { return ForwardingFileStore::rewriteLike(name, model); }, false);
 }
 
 std::unique_ptr<FileWriter> FaultyFileStore::append(const std::string& name) {
-  return open(&FileStore::append, name);
+  return open([&] { return ForwardingFileStore::append(name); }, true);
 }
 
 bool FaultyFileStore::exists(const std::string& name) {
   if (notReady_) throw LeagueError(kErrDiskNotReady, "injected: not ready");
-  return inner_.exists(name);
+  return ForwardingFileStore::exists(name);
+}
+
+void FaultyFileStore::remove(const std::string& name) {
+  enterCall();
+  if (writeProtected_) throw LeagueError(kErrWriteProtected, "injected: write-protected");
+  ForwardingFileStore::remove(name);
 }
 
 }  // namespace league

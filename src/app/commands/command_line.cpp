@@ -54,7 +54,6 @@ constexpr std::string_view kHelpTail =
     "  TMSTATS.TMP     every entry of the latest day's statistics\n"
     "  DAILYTOT.TMP    the date and each owner's points of the latest day\n"
     "  LEAGUE.DB       the journal: every change to the four files, for the history\n"
-    "  LEAGUE.LCK      held by the program that is using the folder\n"
     "\n"
     "Exit status: 0 done, 1 failed (nothing changed), 2 wrong arguments.\n"
     "See league(1) for more.\n";

@@ -12,7 +12,7 @@ const std::vector<const Command*>& commandTable() {
 
       // &kRestoreCommand,
 
-      // &kImportCommand,
+      &kImportCommand,
 
       &kExportCommand,
 

@@ -10,6 +10,7 @@
 #include "console/printer_ports.h"
 #include "console/terminal/terminal.h"
 #include "league/folder_lock.h"
+#include "league/new_year.h"
 #include "league/posix_file_store.h"
 
 namespace league {
@@ -29,7 +30,7 @@ int runConsoleProgram() {
 
   PosixFileStore store(".");
   try {
-    store.removeStaleTemporaries();
+    store.removeStaleTemporaries(rewrittenFiles());
   } catch (const LeagueError&) {
     // A leftover that cannot be removed now is removed by the next save of its file.
   }
