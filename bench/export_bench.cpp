@@ -1,12 +1,12 @@
 // A whole season's export: 20 owners, 200 players and 162 stats days read from their files,
 // and the five export files made from them; then the same written into a folder.
 #include <benchmark/benchmark.h>
-
-#include "export/exports.h"
-#include "export/season_fixture.h"
 #include <stdlib.h>
 
 #include <filesystem>
+
+#include "export/exports.h"
+#include "export/season_fixture.h"
 
 namespace league {
 namespace {

@@ -8,6 +8,7 @@
 #include "console/league_error.h"
 #include "export/exports.h"
 #include "league/posix_file_store.h"
+#include "league/system_calls.h"
 
 namespace league {
 namespace {
@@ -31,10 +32,11 @@ void makeFolder(const std::string& folder) {
     if (errno != EEXIST) raise(errno, "create folder", folder);
   } else {
     std::string parent = parentOf(folder);
-    int fd = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    SystemCalls& sys = systemCalls();
+    int fd = sys.open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (fd >= 0) {
-      int failed = ::fsync(fd) != 0 && errno != EINVAL ? errno : 0;
-      ::close(fd);
+      int failed = sys.fsync(fd) != 0 && errno != EINVAL ? errno : 0;
+      sys.close(fd);
       if (failed) raise(failed, "sync folder", parent);
     }
   }
@@ -59,7 +61,8 @@ void writeExportFolder(const std::string& folder, const std::vector<ExportFile>&
   for (const ExportFile& file : files) {
     // A temporary file left by an export that was killed would stand in the way.
     std::string leftover = store.path(file.name) + ".tmp";
-    if (::unlink(leftover.c_str()) != 0 && errno != ENOENT) raise(errno, "remove", leftover);
+    if (systemCalls().unlink(leftover.c_str()) != 0 && errno != ENOENT)
+      raise(errno, "remove", leftover);
     std::unique_ptr<FileWriter> writer = store.rewrite(file.name);
     writer->write(file.bytes);
     writer->commit();

@@ -1,6 +1,7 @@
 #include "export/plain_number.h"
 
 #include <charconv>
+#include <cmath>
 
 #include "console/number_form.h"
 
@@ -48,6 +49,11 @@ std::string plainFromFileForm(std::string_view text) {
 }
 
 std::string plainNumber(float x) {
+  // A whole number below 10^16 has all its digits in the file form: the common case, quickly.
+  if (x == std::trunc(x) && std::fabs(x) < 1e16f) {
+    if (x == 0) return "0";
+    return std::to_string(static_cast<long long>(x));
+  }
   return plainFromFileForm(fileNumber(x));
 }
 

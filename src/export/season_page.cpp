@@ -4,8 +4,8 @@
 // size is kept; the margins fit both).
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
-#include <sstream>
 
 #include "export/exports.h"
 #include "export/plain_number.h"
@@ -124,13 +124,11 @@ std::string optionalNumber(const std::optional<float>& x) {
   return x ? plainNumber(*x) : "";
 }
 
-// Coordinates with two decimals at most: enough for a screen, and short.
+// Coordinates with one decimal at most: enough for a screen, and short.
 std::string coordinate(double v) {
-  std::ostringstream s;
-  s.setf(std::ios::fixed);
-  s.precision(1);
-  s << v;
-  std::string t = s.str();
+  char buffer[32];
+  auto end = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 1).ptr;
+  std::string t(buffer, end);
   if (t.ends_with(".0")) t.resize(t.size() - 2);
   if (t == "-0") t = "0";
   return t;
@@ -235,8 +233,8 @@ class Page {
     for (const Standing& s : v_.standings) {
       out_ += "<tr><td class=\"num\">" + std::to_string(s.rank) + "</td><td class=\"num\">" +
               plainNumber(s.owner.teamNumber) + "</td>" + ownerCell(s.owner) +
-              "<td class=\"num\">" + plainNumber(s.owner.seasonPoints) +
-              "</td><td class=\"num\">" + optionalNumber(s.latestDayPoints) + "</td></tr>\n";
+              "<td class=\"num\">" + plainNumber(s.owner.seasonPoints) + "</td><td class=\"num\">" +
+              optionalNumber(s.latestDayPoints) + "</td></tr>\n";
     }
     out_ += "</tbody>\n</table></div>\n</section>\n";
   }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <ctime>
 #include <nlohmann/json.hpp>
 
 #include "console/league_error.h"
@@ -14,6 +15,8 @@
 #include "export/plain_number.h"
 #include "export/season_days.h"
 #include "export/season_fixture.h"
+#include "support/child_process.h"
+#include "support/crash_points.h"
 #include "support/temp_dir.h"
 
 namespace league::testing {
@@ -393,6 +396,97 @@ TEST(ExportFolder, AWriteThatFailsLeavesTheOldFileWhole) {
   EXPECT_EQ(dir.read("a.csv"), "new a");
   EXPECT_EQ(dir.read("index.html"), "old page");
   EXPECT_EQ(dir.listing(), (std::vector<std::string>{"a.csv", "index.html"}));
+}
+
+// Every system call of an export failing in turn, and the export killed at each of them:
+// every file of the folder is then wholly the old one or wholly the new one. A failed export
+// leaves no temporary file; one killed part-way leaves at most its own, which the next
+// export clears away.
+TEST(ExportFolder, EveryCallFailingOrKilledLeavesEachFileOldOrNew) {
+  const std::vector<ExportFile> oldFiles = {
+      {"a.csv", "old a"}, {"b.csv", "old b"}, {"c.json", "old c"}};
+  const std::vector<ExportFile> newFiles = {
+      {"a.csv", "new a"}, {"b.csv", "new b"}, {"c.json", "new c"}};
+  auto expectOldOrNew = [&](const TempDir& dir, long n, bool killed) {
+    for (std::size_t i = 0; i < oldFiles.size(); ++i) {
+      std::optional<std::string> bytes = dir.read("site/" + oldFiles[i].name);
+      EXPECT_TRUE(bytes == oldFiles[i].bytes || bytes == newFiles[i].bytes)
+          << "point " << n << ": " << oldFiles[i].name << " holds " << bytes.value_or("nothing");
+    }
+    std::size_t temporaries = 0;
+    for (const ExportFile& f : oldFiles)
+      temporaries += dir.read("site/" + f.name + ".tmp").has_value();
+    EXPECT_LE(temporaries, killed ? 1u : 0u) << "point " << n;
+  };
+
+  long points = 0;
+  {
+    TempDir dir;
+    writeExportFolder(dir.file("site"), oldFiles);
+    CountedSystemCalls counted;
+    crashPoints::reset();
+    writeExportFolder(dir.file("site"), newFiles);
+    points = crashPoints::passed();
+  }
+  ASSERT_GT(points, 10);
+  for (long n = 1; n <= points; ++n) {
+    TempDir dir;
+    writeExportFolder(dir.file("site"), oldFiles);
+    {
+      CountedSystemCalls counted;
+      crashPoints::reset();
+      crashPoints::failAt(n, EIO);
+      bool raised = false;
+      try {
+        writeExportFolder(dir.file("site"), newFiles);
+      } catch (const LeagueError&) {
+        raised = true;
+      }
+      crashPoints::disarm();
+      // The one call whose failure changes nothing is the close of the folder after its
+      // sync; an export that reports no error has written everything.
+      if (!raised) {
+        for (const ExportFile& f : newFiles)
+          EXPECT_EQ(dir.read("site/" + f.name), f.bytes) << "point " << n;
+      }
+    }
+    expectOldOrNew(dir, n, false);
+
+    TempDir killedDir;
+    writeExportFolder(killedDir.file("site"), oldFiles);
+    ChildEnd end = runInChild([&] {
+      CountedSystemCalls counted;
+      crashPoints::reset();
+      crashPoints::killAt(n);
+      writeExportFolder(killedDir.file("site"), newFiles);
+    });
+    EXPECT_TRUE(end.killedBy(SIGKILL)) << "point " << n << ": " << end.describe();
+    expectOldOrNew(killedDir, n, true);
+    writeExportFolder(killedDir.file("site"), newFiles);
+    EXPECT_EQ(killedDir.listing(), std::vector<std::string>{"site"});
+    for (const ExportFile& f : newFiles) EXPECT_EQ(killedDir.read("site/" + f.name), f.bytes);
+    EXPECT_EQ(killedDir.read("site/a.csv.tmp"), std::nullopt);
+  }
+}
+
+// A whole season (20 owners, 200 players, 162 stats days) is exported in under 50 ms of CPU:
+// read from its files, and the five files made. The best of a few runs is taken, so that a
+// busy machine does not count against it.
+TEST(ExportSpeed, AWholeSeasonInUnder50MillisecondsOfCpu) {
+  const LeagueSnapshot snapshot = snapshotOf(madeUpSeason(20, 200, 162));
+  auto cpuNow = [] {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+  };
+  double best = 1e9;
+  for (int run = 0; run < 5; ++run) {
+    double start = cpuNow();
+    std::vector<ExportFile> files = exportFiles(viewOf(snapshot));
+    best = std::min(best, cpuNow() - start);
+    ASSERT_EQ(files.size(), 5u);
+  }
+  EXPECT_LT(best, 50.0);
 }
 
 TEST(ExportFiles, TheFiveFilesInTheirOrder) {

@@ -178,14 +178,14 @@ TEST_F(SeasonPageInBrowser, AWholeSeasonRenders) {
   for (const OwnerRecord& o : expected) expectedNames.push_back(o.ownerName);
   std::string standings = between(dom, "<section id=\"standings\">", "</section>");
   EXPECT_EQ(allMatches(standings, "<span class=\"owner\">([^<]*)</span>"), expectedNames);
-  EXPECT_EQ(allMatches(standings, "<td class=\"num\">(\\d+)</td><td class=\"num\">\\d+</td>")
-                .front(),
-            "1");
+  EXPECT_EQ(
+      allMatches(standings, "<td class=\"num\">(\\d+)</td><td class=\"num\">\\d+</td>").front(),
+      "1");
 
   // Every owner in the legend, and on the chart a line with a point for every day.
   std::string chart = between(dom, "<section id=\"season-chart\">", "</section>");
-  std::vector<std::string> legend = allMatches(
-      between(chart, "<ol class=\"legend\">", "</ol>"), "<span class=\"owner\">([^<]*)</span>");
+  std::vector<std::string> legend = allMatches(between(chart, "<ol class=\"legend\">", "</ol>"),
+                                               "<span class=\"owner\">([^<]*)</span>");
   EXPECT_EQ(legend, expectedNames);
   std::vector<std::string> lines = allMatches(chart, "<polyline ([^>]*)>");
   ASSERT_EQ(lines.size(), 20u);
@@ -220,12 +220,11 @@ TEST_F(SeasonPageInBrowser, AnEmptyLeagueRenders) {
 
 // Screenshots at a phone's and a desktop's width, for a whole season and an empty league.
 TEST_F(SeasonPageInBrowser, Screenshots) {
-  for (auto [name, season] : {std::pair{"season", fullSeason()},
-                              std::pair{"empty", madeUpSeason(0, 0, 0)}}) {
+  for (auto [name, season] :
+       {std::pair{"season", fullSeason()}, std::pair{"empty", madeUpSeason(0, 0, 0)}}) {
     std::string file = page(season, std::string(name) + ".html");
     for (auto [width, height] : {std::pair{390, 844}, std::pair{1280, 900}}) {
-      std::string shot =
-          dir.file(std::string(name) + "-" + std::to_string(width) + ".png");
+      std::string shot = dir.file(std::string(name) + "-" + std::to_string(width) + ".png");
       browser->run({"--window-size=" + std::to_string(width) + "," + std::to_string(height),
                     "--hide-scrollbars", "--screenshot=" + shot, "file://" + file});
       std::string png = slurp(shot);
@@ -257,8 +256,9 @@ TEST_F(SeasonPageInBrowser, NothingSticksOutAtAPhonesWidth) {
   for (int width : {390, 1280}) {
     std::string probe =
         "<!DOCTYPE html><html><body style=\"margin:0\"><iframe id=\"f\" style=\"border:0\" "
-        "width=\"" + std::to_string(width) + "\" height=\"844\" srcdoc=\"" +
-        attributeEscaped(html) + R"("></iframe>
+        "width=\"" +
+        std::to_string(width) + "\" height=\"844\" srcdoc=\"" + attributeEscaped(html) +
+        R"("></iframe>
 <script>
 window.addEventListener('load', () => {
   const d = document.getElementById('f').contentDocument;

@@ -27,10 +27,14 @@ class MemoryFileStore : public FileStore {
   std::unique_ptr<FileWriter> rewrite(const std::string& name) override {
     return std::make_unique<Writer>(files_, name, false);
   }
+  std::unique_ptr<FileWriter> rewriteLike(const std::string& name, const std::string&) override {
+    return rewrite(name);
+  }
   std::unique_ptr<FileWriter> append(const std::string& name) override {
     return std::make_unique<Writer>(files_, name, true);
   }
   bool exists(const std::string& name) override { return files_.contains(name); }
+  void remove(const std::string& name) override { files_.erase(name); }
 
  private:
   class Writer : public FileWriter {
