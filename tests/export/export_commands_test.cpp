@@ -118,6 +118,7 @@ std::string printedBySelection7(const LeagueFiles& files) {
   Printer printer(port);
   Session session(console, printer, store);
   reportDailyStats(session);
+  printer.flush();
   return port.bytes;
 }
 
