@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <new>
 
 #include "app/error_screen.h"
 #include "app/version.h"
@@ -89,6 +90,15 @@ void drawMenu(Console& con, bool rejected) {
   }
 }
 
+// What the error trap does with an error a menu function raised: its saves are dropped, every
+// channel is closed unsaved, its printout abandoned, and the error's screen shown.
+void trapError(Session& s, int errorNumber) {
+  if (s.commits) s.commits->drop();
+  s.channels.closeAll();
+  s.printer.abandonJob();
+  showErrorScreen(s.console, errorNumber);
+}
+
 // One menu function under the error trap, its saves one commit.
 void runItem(Session& s, const MenuItem& item) {
   try {
@@ -97,10 +107,14 @@ void runItem(Session& s, const MenuItem& item) {
     if (s.commits) s.commits->end();
     s.printer.endJob();
   } catch (const LeagueError& e) {
-    if (s.commits) s.commits->drop();
-    s.channels.closeAll();
-    s.printer.abandonJob();
-    showErrorScreen(s.console, e.number);
+    trapError(s, e.number);
+  } catch (const InputClosed&) {
+    // The program is ending (a stop signal, the terminal gone): no error of the function.
+    throw;
+  } catch (const std::bad_alloc&) {
+    trapError(s, kErrOutOfMemory);
+  } catch (...) {
+    trapError(s, kErrInternal);
   }
 }
 
