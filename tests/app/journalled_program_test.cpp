@@ -154,8 +154,7 @@ TEST_F(JournalledProgram, ASaveRecordedButNotYetInPlaceIsNotReportedAsFailed) {
   EXPECT_EQ(whats().back(), "owner update");
   // The folder is behind; the program reads the recorded bytes meanwhile.
   EXPECT_EQ(dataFiles(), before);
-  const std::string recorded =
-      *Journal::openForReading(dir.path())->latestState().at("OWNERMAS");
+  const std::string recorded = *Journal::openForReading(dir.path())->latestState().at("OWNERMAS");
   EXPECT_NE(recorded.find("NEW NAME"), std::string::npos);
   EXPECT_EQ(start.journal->readAll("OWNERMAS"), recorded);
   // The next start-up puts it in place.
@@ -199,8 +198,9 @@ class UnfinishedRun : public JournalledProgram {
   void stopAfterTheFirstEntry() {
     Start start(disk, dir.path());
     EXPECT_FALSE(start.play(std::string(kDate) + std::string(kPitcherEntry)));
-    EXPECT_EQ(dir.read("TMSTATS.TMP"), "1,\"P\",\"PITCHING STAFF\",\"ATLANTA BRAVES\"\r\n"
-                                       "2,1,0,0,3,4,18\r\n")
+    EXPECT_EQ(dir.read("TMSTATS.TMP"),
+              "1,\"P\",\"PITCHING STAFF\",\"ATLANTA BRAVES\"\r\n"
+              "2,1,0,0,3,4,18\r\n")
         << "the run writes TMSTATS.TMP as it goes";
   }
 };
@@ -252,7 +252,8 @@ TEST_F(UnfinishedRun, AnyOtherAnswerStartsANewRunAndDropsTheEntries) {
   Start start(disk, dir.path());
   EXPECT_TRUE(start.play("6\rJUNE 16\rX\r9\r"));
   EXPECT_EQ(dir.read("TMSTATS.TMP"), "");
-  EXPECT_TRUE(dir.read("DAILYTOT.TMP")->starts_with("\"JUNE 16\"\r\n1,\"SMITH\",\"SLUGGERS\",0\r\n"));
+  EXPECT_TRUE(
+      dir.read("DAILYTOT.TMP")->starts_with("\"JUNE 16\"\r\n1,\"SMITH\",\"SLUGGERS\",0\r\n"));
   EXPECT_EQ(whats().back(), "stats JUNE 16");
   EXPECT_FALSE(Journal::openForReading(dir.path())->unfinishedRun());
 }
