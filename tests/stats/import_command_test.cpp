@@ -263,7 +263,7 @@ TEST_F(ImportCommand, AFileThatCannotBeReadIsNamed) {
   EXPECT_EQ(run({day.file("missing.csv"), "--date", "D"}), kExitFailure);
   EXPECT_EQ(err.str(), "league: " + day.file("missing.csv") + ": No such file or directory\n");
   EXPECT_EQ(run({day.path(), "--date", "D"}), kExitFailure) << "a folder";
-  EXPECT_NE(err.str().find("league: " + day.path() + ": "), std::string::npos) << err.str();
+  EXPECT_EQ(err.str(), "league: " + day.path() + ": Is a directory\n");
   EXPECT_EQ(snapshot(dir), before);
 }
 

@@ -1,10 +1,11 @@
 // league import FILE --date TEXT [--again] [--dry-run]: a day's statistics from a CSV file,
 // with exactly the result of typing them into the stats-entry run, committed as one change
 // of the league ("stats TEXT"). Nothing is written unless the whole file is good.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <sstream>
 
@@ -92,22 +93,27 @@ bool checkImportArguments(const std::vector<std::string>& arguments, std::ostrea
 
 // The file's bytes; nothing, with the message written, when it cannot be read.
 std::optional<std::string> readFile(const std::string& path, std::ostream& err) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
     err << "league: " << path << ": " << std::strerror(errno) << '\n';
     return std::nullopt;
   }
   std::string bytes;
   char buffer[1 << 16];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      err << "league: " << path << ": " << std::strerror(errno) << '\n';
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(n));
     // Past the largest file the reader takes, the reader's own message says so.
     if (bytes.size() > kMaxCsvBytes) break;
   }
-  if (in.bad()) {
-    err << "league: " << path << ": cannot be read\n";
-    return std::nullopt;
-  }
+  ::close(fd);
   return bytes;
 }
 
