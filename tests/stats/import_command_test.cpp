@@ -321,7 +321,8 @@ TEST(ImportCommandLine, RunsInTheFolderOfMinusCUnderItsLock) {
   ASSERT_EQ(::chdir(home), 0);
   EXPECT_EQ(status, kExitSuccess) << err.str();
   EXPECT_EQ(dir.read("DAILYTOT.TMP"), "\"D\"\r\n1,\"ABLE\",\"ACES\",10\r\n0,\"\",\"\",0\r\n");
-  EXPECT_TRUE(dir.read(kFolderLockName).has_value()) << "the frame took the folder's lock";
+  // The frame's lock is on the folder itself: no lock file is made.
+  EXPECT_FALSE(dir.read("LEAGUE.LCK").has_value());
 }
 
 }  // namespace
