@@ -302,7 +302,8 @@ TEST(ImportArguments, AreCheckedBeforeAnythingIsTouched) {
   }
 }
 
-// Through the whole command line: the folder's lock, and the file relative to the folder.
+// Through the whole command line: the file relative to the folder of -C, and the folder's
+// lock, without which nothing is touched.
 TEST(ImportCommandLine, RunsInTheFolderOfMinusCUnderItsLock) {
   TempDir dir;
   OwnerTable o;
@@ -313,16 +314,25 @@ TEST(ImportCommandLine, RunsInTheFolderOfMinusCUnderItsLock) {
   dir.write("OWNERMAS", ownerFileBytes(o, 1));
   dir.write("TMPLAYER", playerFileBytes(p, 1, Split::kEntry));
   dir.write("day.csv", "team,player,h\nBOSTON RED SOX,JONES,2\n");
-  std::ostringstream out, err;
+  const std::vector<std::string> words = {"-C", dir.path(), "import", "day.csv", "--date", "D"};
   char home[4096];
   ASSERT_NE(::getcwd(home, sizeof home), nullptr);
-  const int status = runCommandLine({"-C", dir.path(), "import", "day.csv", "--date", "D"},
-                                    commandTable(), nullptr, out, err);
+
+  std::ostringstream out, err;
+  {
+    std::optional<FolderLock> other = FolderLock::acquire(dir.path());
+    ASSERT_TRUE(other.has_value());
+    const auto before = snapshot(dir);
+    EXPECT_EQ(runCommandLine(words, commandTable(), nullptr, out, err), kExitFailure);
+    ASSERT_EQ(::chdir(home), 0);
+    EXPECT_NE(err.str(), "");
+    EXPECT_EQ(snapshot(dir), before) << "another program holds the folder";
+  }
+  err.str("");
+  const int status = runCommandLine(words, commandTable(), nullptr, out, err);
   ASSERT_EQ(::chdir(home), 0);
   EXPECT_EQ(status, kExitSuccess) << err.str();
   EXPECT_EQ(dir.read("DAILYTOT.TMP"), "\"D\"\r\n1,\"ABLE\",\"ACES\",10\r\n0,\"\",\"\",0\r\n");
-  // The frame's lock is on the folder itself: no lock file is made.
-  EXPECT_FALSE(dir.read("LEAGUE.LCK").has_value());
 }
 
 }  // namespace
