@@ -1,14 +1,18 @@
 #include "app/main/console_program.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/main_menu.h"
 #include "console/printer_ports.h"
 #include "console/terminal/terminal.h"
+#include "console/terminal/terminal_type.h"
 #include "league/folder_lock.h"
 #include "league/new_year.h"
 #include "league/posix_file_store.h"
@@ -16,6 +20,15 @@
 namespace league {
 
 int runConsoleProgram() {
+  // A terminal that cannot show the screens is told so before anything in the folder is
+  // touched. Without a terminal at all the folder's lock still comes first, so that a second
+  // program started in a busy folder says that the folder is busy.
+  if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) {
+    if (std::optional<std::string> problem = terminalTypeProblem()) {
+      std::fprintf(stderr, "%s\n", problem->c_str());
+      return 1;
+    }
+  }
   std::optional<FolderLock> lock;
   try {
     lock = FolderLock::acquire(".");
