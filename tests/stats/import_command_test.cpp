@@ -33,9 +33,12 @@ std::string exampleFile() {
   return here.substr(0, here.rfind("/tests/")) + "/examples/day.csv";
 }
 
+// Every file of the folder, the journal's included, but for LEAGUE.DB-shm: SQLite's index of
+// the write-ahead log, which every reader of the journal touches and which holds no data.
 std::map<std::string, std::string> snapshot(const TempDir& dir) {
   std::map<std::string, std::string> files;
-  for (const std::string& name : dir.listing()) files[name] = dir.read(name).value_or("");
+  for (const std::string& name : dir.listing())
+    if (!name.ends_with("-shm")) files[name] = dir.read(name).value_or("");
   return files;
 }
 
