@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "console/printer.h"
 #include "league/channels.h"
+#include "league/commits.h"
 #include "league/file_store.h"
 #include "league/records.h"
 
@@ -26,6 +27,8 @@ struct Session {
   OwnerTable owners;
   PlayerTable players;
   DailyOwnerPoints dailyOwnerPoints;
+  // The journal's commits around each menu function; none in a folder without a journal.
+  Commits* commits = nullptr;
   // A short wait with the screen as it stands, so that a figure just worked out can be read
   // before the screen moves on. Tests put a recorder in its place.
   std::function<void(std::chrono::milliseconds)> pause = [](std::chrono::milliseconds d) {

@@ -8,8 +8,10 @@
 // Session n uses the random engine seeded with kFirstSeed + n alone, so a session is the same
 // whichever sessions ran before it. A failing session prints its number, seed and keys;
 //   LEAGUE_MONKEY_SESSION=n league_tests --gtest_filter='Monkey.*'
-// plays that session alone. LEAGUE_MONKEY_SECONDS and LEAGUE_MONKEY_SESSIONS change the
-// bounds of a longer run.
+// plays that session alone. LEAGUE_MONKEY_SESSIONS changes the number of sessions of a longer
+// run, and LEAGUE_MONKEY_SECONDS bounds its time. A run of the default size plays every one of
+// its sessions, whatever time they take, and the test asserts that it did: the figures the
+// README gives are the ones every run reaches.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -46,8 +48,9 @@ namespace league::testing {
 namespace {
 
 constexpr unsigned kFirstSeed = 19870401;
-constexpr int kMaxSessions = 15000;
-constexpr double kMaxSeconds = 20;
+constexpr int kSessions = 15000;
+// The keys the kSessions sessions type, all told (their seeds fix them).
+constexpr long kFewestKeys = 4'500'000;
 // A session that has not ended by then has hung: its keys are few and bounded.
 constexpr auto kHangLimit = std::chrono::seconds(60);
 
@@ -648,9 +651,9 @@ std::string play(const Plan& plan, Tally& tally) {
 
 TEST(Monkey, RandomKeysThroughTheMenuNeverCrashHangOrDamageAFile) {
   const long only = fromEnvironment("LEAGUE_MONKEY_SESSION", -1);
-  const long sessions = only >= 0 ? 1 : fromEnvironment("LEAGUE_MONKEY_SESSIONS", kMaxSessions);
-  const double seconds =
-      static_cast<double>(fromEnvironment("LEAGUE_MONKEY_SECONDS", static_cast<long>(kMaxSeconds)));
+  const long sessions = only >= 0 ? 1 : fromEnvironment("LEAGUE_MONKEY_SESSIONS", kSessions);
+  // No bound unless one is asked for.
+  const double seconds = static_cast<double>(fromEnvironment("LEAGUE_MONKEY_SECONDS", 0));
 
   FoldersInMemory inMemory;
   FatalSignalReport signalReport;
@@ -670,7 +673,7 @@ TEST(Monkey, RandomKeysThroughTheMenuNeverCrashHangOrDamageAFile) {
       if (++failures == 5) break;
     }
     const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - began;
-    if (spent.count() > seconds) break;
+    if (seconds > 0 && spent.count() > seconds) break;
   }
   gCurrentSession.clear();
   const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - began;
@@ -679,6 +682,13 @@ TEST(Monkey, RandomKeysThroughTheMenuNeverCrashHangOrDamageAFile) {
       "%d errors trapped; %ld pauses; %d sessions changed a file\n",
       tally.sessions, tally.keys, spent.count(), tally.sessionsWithFaults, tally.programEnds,
       tally.errorsTrapped, tally.pauses, tally.sessionsThatChangedFiles);
+  RecordProperty("sessions", tally.sessions);
+  if (only < 0 && seconds == 0) {
+    EXPECT_EQ(tally.sessions, sessions) << "every session planned was played";
+    if (sessions == kSessions) {
+      EXPECT_GE(tally.keys, kFewestKeys);
+    }
+  }
 }
 
 }  // namespace

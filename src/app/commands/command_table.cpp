@@ -14,9 +14,9 @@ const std::vector<const Command*>& commandTable() {
 
       &kImportCommand,
 
-      // &kExportCommand,
+      &kExportCommand,
 
-      // &kPrintCommand,
+      &kPrintCommand,
   };
   return table;
 }
