@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <new>
 
 #include "app/error_screen.h"
 #include "app/version.h"
@@ -58,16 +59,21 @@ constexpr std::array<std::string_view, 9> kMenuLines = {
 constexpr std::string_view kNumbersOnly = "NUMBERS 1 TO 9 ONLY";
 constexpr std::string_view kSelectionPrompt = "ENTER SELECTION NUMBER: ";
 
-constexpr std::array<MenuFunction, 8> kItems = {
-    newYear,             // 1
-    enterOwners,         // 2
-    enterPlayers,        // 3
-    updateOwners,        // 4
-    updatePlayers,       // 5
-    enterGameStats,      // 6
-    runPrintMenu,        // 7
-    showOwnerPhoneList,  // 8
+// Each item with the name of the commit its saves make.
+struct MenuItem {
+  MenuFunction function;
+  std::string_view commit;
 };
+constexpr std::array<MenuItem, 8> kItems = {{
+    {newYear, "new year"},               // 1
+    {enterOwners, "owner entry"},        // 2
+    {enterPlayers, "player entry"},      // 3
+    {updateOwners, "owner update"},      // 4
+    {updatePlayers, "player update"},    // 5
+    {enterGameStats, "stats"},           // 6: the run names its commit after its date
+    {runPrintMenu, "daily report"},      // 7: the daily report is the one that writes
+    {showOwnerPhoneList, "phone list"},  // 8: writes nothing
+}};
 
 void drawMenu(Console& con, bool rejected) {
   con.clearScreen();
@@ -84,15 +90,31 @@ void drawMenu(Console& con, bool rejected) {
   }
 }
 
-// One menu function under the error trap.
-void runItem(Session& s, MenuFunction f) {
+// What the error trap does with an error a menu function raised: its saves are dropped, every
+// channel is closed unsaved, its printout abandoned, and the error's screen shown.
+void trapError(Session& s, int errorNumber) {
+  if (s.commits) s.commits->drop();
+  s.channels.closeAll();
+  s.printer.abandonJob();
+  showErrorScreen(s.console, errorNumber);
+}
+
+// One menu function under the error trap, its saves one commit.
+void runItem(Session& s, const MenuItem& item) {
   try {
-    f(s);
+    if (s.commits) s.commits->begin(item.commit);
+    item.function(s);
+    if (s.commits) s.commits->end();
     s.printer.endJob();
   } catch (const LeagueError& e) {
-    s.channels.closeAll();
-    s.printer.abandonJob();
-    showErrorScreen(s.console, e.number);
+    trapError(s, e.number);
+  } catch (const InputClosed&) {
+    // The program is ending (a stop signal, the terminal gone): no error of the function.
+    throw;
+  } catch (const std::bad_alloc&) {
+    trapError(s, kErrOutOfMemory);
+  } catch (...) {
+    trapError(s, kErrInternal);
   }
 }
 

@@ -5,6 +5,15 @@
 
 namespace league {
 
+void Console::show() {
+  if (printer_ != nullptr) printer_->flush();
+  display_.show(screen_);
+}
+
+void Console::refresh() {
+  show();
+}
+
 void Console::setColours(int fg, int bg) {
   screen_.setColours(static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg));
 }
@@ -23,7 +32,7 @@ std::string Console::readAnswerLine() {
   screen_.setCursorVisible(true);
   std::string line;
   for (;;) {
-    display_.show(screen_);
+    show();
     int key = keys_.waitKey();
     if (key == kKeyEnter) break;
     if (key == kKeyBackspace || key == kKeyLeft) {
@@ -69,7 +78,7 @@ std::string Console::askLine(std::string_view prompt) {
 }
 
 int Console::waitKey() {
-  display_.show(screen_);
+  show();
   int key = keys_.waitKey();
   return key > 0xff ? 0 : key;
 }

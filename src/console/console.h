@@ -8,6 +8,7 @@
 
 #include "console/display.h"
 #include "console/keys.h"
+#include "console/printer.h"
 #include "console/screen.h"
 
 namespace league {
@@ -56,14 +57,21 @@ class Console {
   std::optional<int> pollKey();
   // Shows the screen as it stands now: for a message that stays up while the program works
   // (reading, sorting, printing), since the screen is otherwise shown only when a key is read.
-  void refresh() { display_.show(screen_); }
+  void refresh();
+  // The printer whose held-back bytes go out each time the screen is shown, so that nothing
+  // printed waits in the program while the operator is asked for a key or the program pauses.
+  void flushPrinterOnShow(Printer& printer) { printer_ = &printer; }
 
  private:
   std::string readAnswerLine();
   std::string ask(std::string_view prompt, Ask how);
+  // Sends what the printer holds, while the screen that was up when it was printed is still
+  // shown, then shows the screen as it stands.
+  void show();
 
   KeySource& keys_;
   Display& display_;
+  Printer* printer_ = nullptr;
   Screen screen_;
   bool hidden_ = false;
 };

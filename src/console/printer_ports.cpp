@@ -8,6 +8,7 @@
 #include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -71,14 +72,24 @@ int millisecondsLeft(Clock::time_point deadline) {
   return static_cast<int>(std::max<long long>(left, 0));
 }
 
-// Writes one byte to a descriptor opened O_NONBLOCK, waiting with poll() for a destination
-// that does not take it at once, at most timeoutMs. On kFailed, errno tells why.
-WriteResult writeByte(int fd, unsigned char byte, int timeoutMs) {
-  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+// Writes count bytes to a descriptor opened O_NONBLOCK, waiting with poll() for a destination
+// that does not take them at once, at most timeoutMs for each step forward; `sent` counts the
+// bytes written. A readable `watch` descriptor (a command's process descriptor, -1 for none)
+// means the reader has gone: kFailed with EPIPE. `gone`, when given, is asked the same every
+// so often where there is no such descriptor. On kFailed, errno tells why.
+WriteResult writeBytes(int fd, const unsigned char* bytes, std::size_t count, std::size_t& sent,
+                       int timeoutMs, int watch = -1, bool (*gone)(void*) = nullptr,
+                       void* goneContext = nullptr) {
+  constexpr int kGoneCheckMs = 100;
+  auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
   bool hungUp = false;
-  for (;;) {
-    const ssize_t n = ::write(fd, &byte, 1);
-    if (n == 1) return WriteResult::kWritten;
+  while (sent < count) {
+    const ssize_t n = ::write(fd, bytes + sent, count - sent);
+    if (n > 0) {
+      sent += static_cast<std::size_t>(n);
+      deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+      continue;
+    }
     if (n == 0) {
       errno = EIO;
       return WriteResult::kFailed;
@@ -89,15 +100,29 @@ WriteResult writeByte(int fd, unsigned char byte, int timeoutMs) {
       errno = EIO;
       return WriteResult::kFailed;
     }
-    pollfd p{fd, POLLOUT, 0};
-    const int ready = ::poll(&p, 1, millisecondsLeft(deadline));
+    pollfd p[2] = {{fd, POLLOUT, 0}, {watch, POLLIN, 0}};
+    int wait = millisecondsLeft(deadline);
+    if (watch < 0 && gone != nullptr) wait = std::min(wait, kGoneCheckMs);
+    const int ready = ::poll(p, watch >= 0 ? 2 : 1, wait);
     if (ready < 0) {
       if (errno == EINTR) continue;
       return WriteResult::kFailed;
     }
-    if (ready == 0) return WriteResult::kTimedOut;
-    if (p.revents & (POLLERR | POLLHUP | POLLNVAL)) hungUp = true;
+    if (watch >= 0 && (p[1].revents & POLLIN)) {
+      errno = EPIPE;
+      return WriteResult::kFailed;
+    }
+    if (ready == 0) {
+      if (watch < 0 && gone != nullptr && gone(goneContext)) {
+        errno = EPIPE;
+        return WriteResult::kFailed;
+      }
+      if (millisecondsLeft(deadline) == 0) return WriteResult::kTimedOut;
+      continue;
+    }
+    if (p[0].revents & (POLLERR | POLLHUP | POLLNVAL)) hungUp = true;
   }
+  return WriteResult::kWritten;
 }
 
 void closeDescriptor(int& fd) {
@@ -127,8 +152,8 @@ int printerStatusError(int status) {
 // ---------------------------------------------------------------------------------------
 // FilePrinterPort
 
-FilePrinterPort::FilePrinterPort(std::string path, int timeoutMs)
-    : path_(std::move(path)), timeoutMs_(timeoutMs) {}
+FilePrinterPort::FilePrinterPort(std::string path, int timeoutMs, bool regularFileOnly)
+    : path_(std::move(path)), timeoutMs_(timeoutMs), regularFileOnly_(regularFileOnly) {}
 
 FilePrinterPort::~FilePrinterPort() {
   close();
@@ -137,8 +162,8 @@ FilePrinterPort::~FilePrinterPort() {
 void FilePrinterPort::open() {
   // Device names are never created: a missing one is a printer that is not there.
   const bool mayCreate = path_.rfind("/dev/", 0) != 0;
-  const int flags =
-      O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (mayCreate ? O_CREAT : 0);
+  const int flags = O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC |
+                    (mayCreate ? O_CREAT : 0) | (regularFileOnly_ ? O_NOFOLLOW : 0);
   int fd;
   do {
     fd = ::open(path_.c_str(), flags, 0666);
@@ -148,6 +173,10 @@ void FilePrinterPort::open() {
   if (::fstat(fd, &info) != 0) {
     ::close(fd);
     throw LeagueError(kErrDeviceIo, "cannot examine the printer " + path_);
+  }
+  if (regularFileOnly_ && !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    throw LeagueError(kErrDeviceIo, "the printer file " + path_ + " is not a plain file");
   }
   fd_ = fd;
   regular_ = S_ISREG(info.st_mode);
@@ -176,14 +205,38 @@ void FilePrinterPort::checkStatus() {
 
 void FilePrinterPort::send(unsigned char byte) {
   if (fd_ < 0) open();
+  std::size_t sent = 0;
   WriteResult result;
   if (pipe_) {
     SigpipeHold hold;
-    result = writeByte(fd_, byte, timeoutMs_);
+    result = writeBytes(fd_, &byte, 1, sent, timeoutMs_);
   } else {
-    result = writeByte(fd_, byte, timeoutMs_);
+    result = writeBytes(fd_, &byte, 1, sent, timeoutMs_);
   }
-  switch (result) {
+  raiseFor(static_cast<int>(result));
+}
+
+void FilePrinterPort::sendRun(const unsigned char* bytes, std::size_t count, std::size_t& sent) {
+  sent = 0;
+  if (count == 0) return;
+  if (fd_ < 0) open();
+  if (device_) {
+    // A printer device says after every character whether it can go on.
+    for (; sent < count; ++sent) send(bytes[sent]);
+    return;
+  }
+  WriteResult result;
+  if (pipe_) {
+    SigpipeHold hold;
+    result = writeBytes(fd_, bytes, count, sent, timeoutMs_);
+  } else {
+    result = writeBytes(fd_, bytes, count, sent, timeoutMs_);
+  }
+  raiseFor(static_cast<int>(result));
+}
+
+void FilePrinterPort::raiseFor(int writeResult) {
+  switch (static_cast<WriteResult>(writeResult)) {
     case WriteResult::kWritten:
       checkStatus();
       return;
@@ -263,26 +316,58 @@ void CommandPrinterPort::start() {
   const int failure = ::posix_spawn(&pid, "/bin/sh", &actions, &attributes, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
-  ::close(readEnd);
   if (failure != 0) {
+    ::close(readEnd);
     ::close(writeEnd);
     throw LeagueError(kErrDeviceIo, "cannot start the printer command");
   }
   ::fcntl(writeEnd, F_SETFL, ::fcntl(writeEnd, F_GETFL) | O_NONBLOCK);
   fd_ = writeEnd;
+  // The program keeps a read end of its own: at the end of the job the bytes still in the
+  // pipe tell whether the command read all of its job, and a command that has gone is seen
+  // through its process descriptor (or by asking now and then) rather than by a broken pipe.
+  readEnd_ = readEnd;
   child_ = pid;
+  reaped_ = false;
+  pidFd_ = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+  if (pidFd_ >= 0) ::fcntl(pidFd_, F_SETFD, FD_CLOEXEC);
+}
+
+bool CommandPrinterPort::reapIfDone() {
+  if (child_ < 0 || reaped_) return reaped_;
+  int status = 0;
+  const pid_t done = ::waitpid(child_, &status, WNOHANG);
+  if (done == child_) {
+    status_ = status;
+    reaped_ = true;
+  } else if (done < 0 && errno == ECHILD) {
+    // Reaped elsewhere (SIGCHLD ignored): its result is not known, so take it as done.
+    status_ = 0;
+    reaped_ = true;
+  }
+  return reaped_;
 }
 
 void CommandPrinterPort::send(unsigned char byte) {
+  std::size_t sent = 0;
+  sendRun(&byte, 1, sent);
+}
+
+void CommandPrinterPort::sendRun(const unsigned char* bytes, std::size_t count, std::size_t& sent) {
+  sent = 0;
+  if (count == 0) return;
   if (child_ < 0) start();
   if (fd_ < 0) throw LeagueError(kErrDeviceIo);
   WriteResult result;
   {
     SigpipeHold hold;
-    result = writeByte(fd_, byte, timeoutMs_);
+    result = writeBytes(
+        fd_, bytes, count, sent, timeoutMs_, pidFd_,
+        [](void* port) { return static_cast<CommandPrinterPort*>(port)->reapIfDone(); }, this);
   }
   if (result == WriteResult::kTimedOut) throw LeagueError(kErrPrinterTimeout);
-  if (result == WriteResult::kFailed) throw LeagueError(kErrDeviceIo);
+  if (result == WriteResult::kFailed)
+    throw LeagueError(kErrDeviceIo, "the printer command stopped reading");
 }
 
 void CommandPrinterPort::closeInput() {
@@ -293,47 +378,64 @@ bool CommandPrinterPort::waitForExit(int& status, int timeoutMs) {
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
   auto pause = std::chrono::milliseconds(1);
   for (;;) {
-    const pid_t done = ::waitpid(child_, &status, WNOHANG);
-    if (done == child_) break;
-    if (done < 0 && errno != EINTR) {
-      // Reaped elsewhere (SIGCHLD ignored): its result is not known, so take it as done.
-      status = 0;
-      break;
-    }
+    if (reapIfDone()) break;
     if (Clock::now() >= deadline) return false;
+    if (pidFd_ >= 0) {
+      pollfd p{pidFd_, POLLIN, 0};
+      ::poll(&p, 1, millisecondsLeft(deadline));
+      continue;
+    }
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(pause);
     const timespec wait{static_cast<time_t>(seconds.count()),
                         static_cast<long>((pause - seconds).count() * 1000000)};
     ::nanosleep(&wait, nullptr);
     pause = std::min(pause * 2, std::chrono::milliseconds(20));
   }
-  child_ = -1;
+  status = status_;
+  forgetChild();
   return true;
 }
 
-void CommandPrinterPort::killCommand() {
-  ::kill(-child_, SIGKILL);
-  ::kill(child_, SIGKILL);
-  int status = 0;
-  while (::waitpid(child_, &status, 0) < 0 && errno == EINTR) {
-  }
+void CommandPrinterPort::forgetChild() {
   child_ = -1;
+  reaped_ = false;
+  closeDescriptor(pidFd_);
+}
+
+void CommandPrinterPort::killCommand() {
+  if (!reaped_) {
+    ::kill(-child_, SIGKILL);
+    ::kill(child_, SIGKILL);
+    int status = 0;
+    while (::waitpid(child_, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  forgetChild();
 }
 
 void CommandPrinterPort::endJob() {
   closeInput();
-  if (child_ < 0) return;
+  if (child_ < 0) {
+    closeDescriptor(readEnd_);
+    return;
+  }
   int status = 0;
   if (!waitForExit(status, timeoutMs_)) {
+    closeDescriptor(readEnd_);
     killCommand();
     throw LeagueError(kErrPrinterTimeout, "the printer command did not finish");
   }
+  int unread = 0;
+  const bool leftUnread = ::ioctl(readEnd_, FIONREAD, &unread) == 0 && unread > 0;
+  closeDescriptor(readEnd_);
+  if (leftUnread) throw LeagueError(kErrDeviceIo, "the printer command did not read it all");
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
     throw LeagueError(kErrDeviceIo, "the printer command failed");
 }
 
 void CommandPrinterPort::abandonJob() {
   closeInput();
+  closeDescriptor(readEnd_);
   if (child_ < 0) return;
   // The report is given up: a command that does not finish soon after its input ends is
   // stopped rather than kept waiting for.
@@ -345,7 +447,8 @@ void CommandPrinterPort::abandonJob() {
 
 std::unique_ptr<PrinterPort> makePrinterPort(const char* setting) {
   const std::string value = setting == nullptr ? std::string() : std::string(setting);
-  if (value.empty()) return std::make_unique<FilePrinterPort>(absolutePath("PRINTER.TXT"));
+  if (value.empty())
+    return std::make_unique<FilePrinterPort>(absolutePath("PRINTER.TXT"), kPrinterTimeoutMs, true);
   if (value.front() == '|') return std::make_unique<CommandPrinterPort>(value.substr(1));
   return std::make_unique<FilePrinterPort>(absolutePath(value));
 }

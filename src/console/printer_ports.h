@@ -25,15 +25,21 @@ int printerStatusError(int status);
 // regular file (a printer device, a FIFO, a terminal) is written without blocking, waiting
 // at most timeoutMs for each character; a printer device's status is examined after every
 // character. Errors: 57 when the destination cannot be opened or a write fails, 27 out of
-// paper, 24 time-out.
+// paper, 24 time-out. With regularFileOnly (the default PRINTER.TXT) only a plain file is
+// written: a link is not followed, and anything else (a FIFO, a device, a folder) is 57.
+// Runs of bytes go out in as few writes as the destination takes, except to a printer
+// device, which is still examined after every character.
 class FilePrinterPort : public PrinterPort {
  public:
-  explicit FilePrinterPort(std::string path, int timeoutMs = kPrinterTimeoutMs);
+  explicit FilePrinterPort(std::string path, int timeoutMs = kPrinterTimeoutMs,
+                           bool regularFileOnly = false);
   ~FilePrinterPort() override;
   FilePrinterPort(const FilePrinterPort&) = delete;
   FilePrinterPort& operator=(const FilePrinterPort&) = delete;
 
   void send(unsigned char byte) override;
+  void sendRun(const unsigned char* bytes, std::size_t count, std::size_t& sent) override;
+  bool takesRuns() const override { return true; }
   // Closes the destination; the next report opens it again.
   void endJob() override;
   void abandonJob() override;
@@ -44,9 +50,11 @@ class FilePrinterPort : public PrinterPort {
   void open();
   void close();
   void checkStatus();
+  void raiseFor(int writeResult);
 
   std::string path_;
   int timeoutMs_;
+  bool regularFileOnly_;
   int fd_ = -1;
   bool regular_ = false;
   bool device_ = false;
@@ -57,8 +65,9 @@ class FilePrinterPort : public PrinterPort {
 // Each report is piped to `/bin/sh -c command` as one job: the command is started on the
 // report's first character with the report on its standard input (its own output goes to
 // /dev/null, so it cannot spoil the screen) and judged by its exit status when the report
-// ends. Errors: 57 when the command cannot start, stops reading or fails; 24 when it does
-// not take a character, or does not finish, within timeoutMs.
+// ends. Errors: 57 when the command cannot start, stops reading, ends without having read
+// the whole job, or fails; 24 when it does not take a character, or does not finish, within
+// timeoutMs.
 class CommandPrinterPort : public PrinterPort {
  public:
   explicit CommandPrinterPort(std::string command, int timeoutMs = kPrinterTimeoutMs);
@@ -68,6 +77,8 @@ class CommandPrinterPort : public PrinterPort {
   CommandPrinterPort& operator=(const CommandPrinterPort&) = delete;
 
   void send(unsigned char byte) override;
+  void sendRun(const unsigned char* bytes, std::size_t count, std::size_t& sent) override;
+  bool takesRuns() const override { return true; }
   // Closes the command's input and waits for it to finish.
   void endJob() override;
   // Closes the command's input and reaps it (stopping it if it does not finish within a
@@ -81,12 +92,19 @@ class CommandPrinterPort : public PrinterPort {
   void closeInput();
   // Waits for the command; returns false on time-out with the command still running.
   bool waitForExit(int& status, int timeoutMs);
+  // Reaps the command if it has ended; whether it has.
+  bool reapIfDone();
+  void forgetChild();
   void killCommand();
 
   std::string command_;
   int timeoutMs_;
   int fd_ = -1;
+  int readEnd_ = -1;
+  int pidFd_ = -1;
   pid_t child_ = -1;
+  bool reaped_ = false;
+  int status_ = 0;
 };
 
 // The destination for the LEAGUE_PRINTER setting (getenv's result, possibly null): null or

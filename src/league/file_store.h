@@ -44,6 +44,17 @@ class FileStore {
   virtual bool exists(const std::string& name) = 0;
   // Removes the file, durably; a file that is not there is no error.
   virtual void remove(const std::string& name) = 0;
+
+  // A rewrite whose commit() puts the new file in place without syncing it or the folder:
+  // for a caller that holds the same bytes durably elsewhere, knows whether the file may be
+  // behind them, and writes it again after a crash. A store that cannot do less does a full
+  // rewrite.
+  virtual std::unique_ptr<FileWriter> rewriteUnsynced(const std::string& name) {
+    return rewrite(name);
+  }
+  // Makes the file as it stands (and its name in the folder) durable; a missing file is no
+  // error.
+  virtual void sync(const std::string& name) { (void)name; }
 };
 
 // The system's error number for a failed file operation's errno.

@@ -41,6 +41,10 @@ class ForwardingFileStore : public FileStore {
   }
   bool exists(const std::string& name) override { return inner_.exists(name); }
   void remove(const std::string& name) override { inner_.remove(name); }
+  std::unique_ptr<FileWriter> rewriteUnsynced(const std::string& name) override {
+    return inner_.rewriteUnsynced(name);
+  }
+  void sync(const std::string& name) override { inner_.sync(name); }
 
   FileStore& inner() { return inner_; }
 

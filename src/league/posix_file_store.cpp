@@ -143,7 +143,7 @@ class RewriteWriter final : public FileWriter {
     if (fd_ < 0) return;  // finished already
     // A failed sync is final: the pages it could not write may already be dropped, so a second
     // sync proves nothing.
-    if (sys().fsync(fd_) != 0) fail(errno, "sync");
+    if (synced_ && sys().fsync(fd_) != 0) fail(errno, "sync");
     int fd = std::exchange(fd_, -1);
     // A full disk or a lost network folder may show only here.
     if (int err = closeChecked(fd)) fail(err, "close");
@@ -153,6 +153,7 @@ class RewriteWriter final : public FileWriter {
     finish();
     if (sys().rename(temporary_.c_str(), target_.c_str()) != 0) fail(errno, "rename");
     done_ = true;  // the temporary file is now the file itself
+    if (!synced_) return;
     if (int err = syncFolder(folder_)) raise(err, "sync folder", folder_);
   }
 
@@ -174,6 +175,10 @@ class RewriteWriter final : public FileWriter {
   std::string temporary_;
   int fd_;
   bool done_ = false;
+
+ public:
+  // Put in place without syncing the file or the folder (rewriteUnsynced).
+  bool synced_ = true;
 };
 
 class AppendWriter final : public FileWriter {
@@ -264,6 +269,15 @@ std::unique_ptr<FileWriter> PosixFileStore::rewrite(const std::string& name) {
 
 std::unique_ptr<FileWriter> PosixFileStore::rewriteLike(const std::string& name,
                                                         const std::string& model) {
+  return rewriteWith(name, model, true);
+}
+
+std::unique_ptr<FileWriter> PosixFileStore::rewriteUnsynced(const std::string& name) {
+  return rewriteWith(name, name, false);
+}
+
+std::unique_ptr<FileWriter> PosixFileStore::rewriteWith(const std::string& name,
+                                                        const std::string& model, bool synced) {
   const std::string target = path(name);
   const std::string temporary = target + std::string(kTemporarySuffix);
   // Only a plain file is ever replaced: a link, FIFO, device or folder in its place stays.
@@ -290,6 +304,7 @@ std::unique_ptr<FileWriter> PosixFileStore::rewriteLike(const std::string& name,
   }
   if (fd < 0) raise(errno, "create", temporary);
   auto writer = std::make_unique<RewriteWriter>(folder_, target, temporary, fd);
+  writer->synced_ = synced;
   if (old) writer->takeOver(*old);
   return writer;
 }
@@ -310,6 +325,19 @@ void PosixFileStore::remove(const std::string& name) {
   if (sys().unlink(file.c_str()) != 0) {
     if (errno == ENOENT) return;
     raise(errno, "remove", file);
+  }
+  if (int err = syncFolder(folder_)) raise(err, "sync folder", folder_);
+}
+
+void PosixFileStore::sync(const std::string& name) {
+  const std::string file = path(name);
+  int fd = sys().open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0);
+  if (fd >= 0) {
+    int err = sys().fsync(fd) != 0 ? errno : 0;
+    sys().close(fd);
+    if (err) raise(err, "sync", file);
+  } else if (errno != ENOENT) {
+    raise(errno, "open", file);
   }
   if (int err = syncFolder(folder_)) raise(err, "sync folder", folder_);
 }

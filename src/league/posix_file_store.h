@@ -49,6 +49,8 @@ class PosixFileStore : public FileStore {
   // False when nothing is in the file's place; an error other than "not found" is raised.
   bool exists(const std::string& name) override;
   void remove(const std::string& name) override;
+  std::unique_ptr<FileWriter> rewriteUnsynced(const std::string& name) override;
+  void sync(const std::string& name) override;
 
   // Removes the temporary files a killed program may have left for these files (NAME.tmp for
   // each NAME), and nothing else. Best effort: a temporary that cannot be removed here (a
@@ -61,6 +63,8 @@ class PosixFileStore : public FileStore {
   std::string path(const std::string& name) const;
 
  private:
+  std::unique_ptr<FileWriter> rewriteWith(const std::string& name, const std::string& model,
+                                          bool synced);
   std::string folder_;
 };
 

@@ -9,13 +9,16 @@
 #include "console/console.h"
 #include "console/printer.h"
 #include "league/channels.h"
+#include "league/commits.h"
 #include "league/file_store.h"
 #include "league/records.h"
 
 namespace league {
 
 struct Session {
-  Session(Console& c, Printer& p, FileStore& f) : console(c), printer(p), files(f), channels(f) {}
+  Session(Console& c, Printer& p, FileStore& f) : console(c), printer(p), files(f), channels(f) {
+    console.flushPrinterOnShow(printer);
+  }
 
   Console& console;
   Printer& printer;
@@ -24,6 +27,8 @@ struct Session {
   OwnerTable owners;
   PlayerTable players;
   DailyOwnerPoints dailyOwnerPoints;
+  // The journal's commits around each menu function; none in a folder without a journal.
+  Commits* commits = nullptr;
   // A short wait with the screen as it stands, so that a figure just worked out can be read
   // before the screen moves on. Tests put a recorder in its place.
   std::function<void(std::chrono::milliseconds)> pause = [](std::chrono::milliseconds d) {

@@ -77,6 +77,8 @@ void printOnPrinter(Session& s, int ownerCount, int playerCount) {
   // The printing notice, with the printer's first two line ends sent in the middle of it.
   con.clearScreen();
   con.moveCursor(10, 1);
+  // The cleared screen is up while the line ends go out to a printer that may be slow.
+  con.refresh();
   out.endLine();
   out.endLine();
   con.tabTo(35);

@@ -53,6 +53,36 @@ std::string dailyTotalsFileBytes(std::string_view gameDate, const OwnerTable& ow
   return bytes += kDailyTotalTerminatorLine;
 }
 
+std::string runEntryBytes(const RunEntry& e) {
+  std::string bytes = RecordLine()
+                          .number(static_cast<float>(e.playerSlot))
+                          .number(static_cast<float>(e.ownerSlot))
+                          .number(e.ownerSeasonPoints)
+                          .number(e.ownerDailyPoints)
+                          .end();
+  bytes += playerRecordLines(e.player, Split::kUpdate);
+  return bytes += statsEntryLines(e.entry);
+}
+
+RunEntry readRunEntry(std::string bytes) {
+  RecordReader in(std::move(bytes));
+  RunEntry e;
+  e.playerSlot = static_cast<int>(in.readNumber());
+  e.ownerSlot = static_cast<int>(in.readNumber());
+  e.ownerSeasonPoints = in.readNumber();
+  e.ownerDailyPoints = in.readNumber();
+  e.player = readPlayerRecord(in);
+  // An entry is laid out like a player record.
+  const PlayerRecord entry = readPlayerRecord(in);
+  e.entry = StatsEntry{entry.ownerNumber, entry.positionCode,
+                       entry.playerName,  entry.mlbTeam,
+                       entry.runs,        entry.hits,
+                       entry.rbi,         entry.homeRuns,
+                       entry.walks,       entry.atBatsOrStrikeouts,
+                       entry.totalPoints};
+  return e;
+}
+
 void createStatsFile(Session& s) {
   // An empty rewrite replaces the last run's entries; the entries of this run are then
   // appended, so each one is on disk as soon as it is taken.

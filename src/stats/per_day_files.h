@@ -54,6 +54,21 @@ inline constexpr std::string_view kDailyTotalTerminatorLine = "0,\"\",\"\",0\r\n
 std::string dailyTotalsFileBytes(std::string_view gameDate, const OwnerTable& owners,
                                  const DailyOwnerPoints& dailyOwnerPoints, int ownerCount);
 
+// A finished entry as the journal keeps it for an unfinished run: where it was taken and what
+// it left behind, so that the run can go on from it exactly. In the record text format: the
+// player's slot, the owner's slot (0 for none), the owner's seasonPoints and DailyOwnerPoints
+// after the entry, then the player record after it and the entry itself.
+struct RunEntry {
+  int playerSlot = 0;
+  int ownerSlot = 0;
+  float ownerSeasonPoints = 0;
+  float ownerDailyPoints = 0;
+  PlayerRecord player;
+  StatsEntry entry;
+};
+std::string runEntryBytes(const RunEntry& e);
+RunEntry readRunEntry(std::string bytes);
+
 // Empties TMSTATS.TMP (creating it if need be) and leaves it open for the run's entries.
 void createStatsFile(Session& s);
 // Appends one entry to the open TMSTATS.TMP; it reaches the file at once.

@@ -1,5 +1,6 @@
 #include "stats/stats_entry.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,9 @@
 namespace league {
 namespace {
 
+// Asked when the journal holds a run the program could not finish.
+constexpr std::string_view kUnfinishedRunFound = "AN UNFINISHED STATS RUN FOR ";
+constexpr std::string_view kContinueIt = " WAS FOUND. CONTINUE IT (Y/N)? ";
 constexpr std::string_view kDatePrompt = "PLEASE ENTER DATE OF GAMES BEING ENTERED:  ";
 constexpr std::string_view kReadingFiles = "READING FILES";
 
@@ -55,8 +59,24 @@ class StatsRun {
   void run() {
     con_.setColours(kYellow, kBlue);
     con_.clearScreen();
+    std::optional<UnfinishedRun> unfinished;
+    if (s_.commits) unfinished = s_.commits->unfinishedRun();
+    if (unfinished) {
+      if (continueWanted(unfinished->date)) {
+        gameDate_ = unfinished->date;
+        s_.commits->rename(commitName());
+        if (!loadFiles(&*unfinished)) return;
+        con_.clearScreen();
+        browseUntilTheRunEnds();
+        endOfRun();
+        return;
+      }
+      s_.commits->dropRun();
+      con_.clearScreen();
+    }
     gameDate_ = askGameDate();
-    if (!loadFiles()) return;
+    if (s_.commits) s_.commits->rename(commitName());
+    if (!loadFiles(nullptr)) return;
     con_.clearScreen();
     current_ = 1;
     browseUntilTheRunEnds();
@@ -64,13 +84,59 @@ class StatsRun {
   }
 
  private:
+  std::string commitName() const { return "stats " + gameDate_; }
+
+  // Only Y or y goes on with the unfinished run.
+  bool continueWanted(const std::string& date) {
+    con_.moveCursor(10, 1);
+    std::string prompt(kUnfinishedRunFound);
+    prompt += date;
+    prompt += kContinueIt;
+    const std::string answer = con_.askText(prompt, kPlainQuestion);
+    return answer == "Y" || answer == "y";
+  }
+
+  // The entries of the unfinished run taken again: the players and owners as the entries
+  // left them, TMSTATS.TMP as it stood, and the player after the last entry shown first.
+  void takeUpRun(const UnfinishedRun& run) {
+    int last = 0;
+    for (const std::string& bytes : run.entries) {
+      const RunEntry e = readRunEntry(bytes);
+      if (e.playerSlot < 1 || e.playerSlot > playerCount_) continue;
+      s_.players[e.playerSlot] = e.player;
+      if (e.ownerSlot >= 1 && e.ownerSlot <= ownerCount_) {
+        s_.owners[e.ownerSlot].seasonPoints = e.ownerSeasonPoints;
+        s_.dailyOwnerPoints[e.ownerSlot] = e.ownerDailyPoints;
+      }
+      appendStatsEntry(s_, e.entry);
+      last = e.playerSlot;
+    }
+    current_ = last < playerCount_ ? last + 1 : playerCount_;
+  }
+
+  // The entry as the journal keeps it while the run goes on.
+  void keepEntry(const PlayerRecord& player, const StatsEntry& entry) {
+    RunEntry e;
+    e.playerSlot = current_;
+    e.player = player;
+    e.entry = entry;
+    if (std::optional<int> slot = ownerSlotOf(player)) {
+      e.ownerSlot = *slot;
+      e.ownerSeasonPoints = s_.owners[*slot].seasonPoints;
+      e.ownerDailyPoints = s_.dailyOwnerPoints[*slot];
+    }
+    s_.commits->addRunEntry(runEntryBytes(e));
+  }
+
   std::string askGameDate() {
     con_.moveCursor(10, 1);
     return con_.askText(kDatePrompt, kPlainQuestion);
   }
 
-  // False when there is nothing to enter, after the "no records" screen.
-  bool loadFiles() {
+  // False when there is nothing to enter, after the "no records" screen. With an unfinished
+  // run, the run goes on from its entries.
+  bool loadFiles(const UnfinishedRun* unfinished) {
+    if (unfinished) con_.clearScreen();
     showProgress(con_, kReadingFiles);
     ownerCount_ = loadOwners(s_);
     if (ownerCount_ == 0) {
@@ -78,6 +144,13 @@ class StatsRun {
       return false;
     }
     for (int slot = 1; slot <= ownerCount_; ++slot) s_.dailyOwnerPoints[slot] = 0;
+    if (s_.commits) {
+      if (unfinished) {
+        s_.commits->continueRun();
+      } else {
+        s_.commits->startRun(gameDate_);
+      }
+    }
     createStatsFile(s_);
     playerCount_ = loadPlayers(s_);
     if (playerCount_ == 0) {
@@ -85,6 +158,7 @@ class StatsRun {
       showNoRecords(s_, kNoPlayersOption);
       return false;
     }
+    if (unfinished) takeUpRun(*unfinished);
     return true;
   }
 
@@ -154,7 +228,9 @@ class StatsRun {
     } else {
       battingForm(player);
     }
-    appendStatsEntry(s_, statsEntryOf(player, entry_));
+    const StatsEntry entry = statsEntryOf(player, entry_);
+    appendStatsEntry(s_, entry);
+    if (s_.commits) keepEntry(player, entry);
     con_.moveCursor(20, 5);
     con_.setCursorShape(kCursorStart, kCursorEnd);
     entry_ = EntryValues{};

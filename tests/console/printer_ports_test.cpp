@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "console/league_error.h"
 #include "support/raised_number.h"
@@ -215,6 +216,141 @@ TEST_F(PrinterPortTest, AbsolutePathSetting) {
   EXPECT_EQ(readFile(path), "Y");
 }
 
+// --- The default PRINTER.TXT ------------------------------------------------------------
+
+// A run of bytes sent as the printer sends a held-back report: returns the error raised and
+// how many bytes went out before it.
+std::pair<int, std::size_t> sendRunOf(PrinterPort& port, std::string_view text) {
+  std::size_t sent = 0;
+  const int error = raisedNumber([&] {
+    port.sendRun(reinterpret_cast<const unsigned char*>(text.data()), text.size(), sent);
+  });
+  return {error, sent};
+}
+
+struct DefaultPrinterCase {
+  const char* name;
+  // Puts something named PRINTER.TXT in the folder; returns the path that must stay untouched.
+  std::function<fs::path(const fs::path& folder)> make;
+};
+
+class DefaultPrinterFileTest : public PrinterPortTest,
+                               public ::testing::WithParamInterface<DefaultPrinterCase> {};
+
+// PRINTER.TXT is appended to only when it is a plain file in the folder: a link is not
+// followed, and a FIFO or a device is refused at once, never waited for.
+TEST_P(DefaultPrinterFileTest, AnythingButAPlainFileIsNoPrinter) {
+  const fs::path untouched = GetParam().make(folder_);
+  const std::string before = fs::is_regular_file(untouched) ? readFile(untouched) : "";
+  std::unique_ptr<PrinterPort> port = makeIn(folder_, nullptr);
+
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(raisedNumber([&] { port->send('A'); }), kErrDeviceIo);
+  EXPECT_EQ(sendRunOf(*port, "REPORT\r\n"), std::make_pair(kErrDeviceIo, std::size_t{0}));
+  EXPECT_EQ(raisedNumber([&] { port->abandonJob(); }), 0);
+  EXPECT_LT(secondsSince(start), 2.0) << "refused at once";
+  if (fs::is_regular_file(untouched)) {
+    EXPECT_EQ(readFile(untouched), before);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, DefaultPrinterFileTest,
+    ::testing::Values(DefaultPrinterCase{"LinkToAFile",
+                                         [](const fs::path& f) {
+                                           writeFile(f / "elsewhere.txt", "KEEP\n");
+                                           fs::create_symlink(f / "elsewhere.txt",
+                                                              f / "PRINTER.TXT");
+                                           return f / "elsewhere.txt";
+                                         }},
+                      DefaultPrinterCase{"LinkToNowhere",
+                                         [](const fs::path& f) {
+                                           fs::create_symlink(f / "not-yet.txt", f / "PRINTER.TXT");
+                                           return f / "not-yet.txt";
+                                         }},
+                      DefaultPrinterCase{"LinkToADevice",
+                                         [](const fs::path& f) {
+                                           fs::create_symlink("/dev/null", f / "PRINTER.TXT");
+                                           return f / "PRINTER.TXT";
+                                         }},
+                      DefaultPrinterCase{"FifoWithNoReader",
+                                         [](const fs::path& f) {
+                                           ::mkfifo((f / "PRINTER.TXT").c_str(), 0600);
+                                           return f / "PRINTER.TXT";
+                                         }},
+                      DefaultPrinterCase{"AFolder",
+                                         [](const fs::path& f) {
+                                           fs::create_directory(f / "PRINTER.TXT");
+                                           return f / "PRINTER.TXT";
+                                         }}),
+    [](const ::testing::TestParamInfo<DefaultPrinterCase>& info) { return info.param.name; });
+
+// A FIFO with a reader would open; it is refused all the same, and the reader gets nothing.
+TEST_F(PrinterPortTest, DefaultPrinterFileThatIsAFifoWithAReaderIsNoPrinter) {
+  const fs::path fifo = folder_ / "PRINTER.TXT";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  std::unique_ptr<PrinterPort> port = makeIn(folder_, "");
+  EXPECT_EQ(raisedNumber([&] { port->send('A'); }), kErrDeviceIo);
+  char c;
+  EXPECT_LE(::read(reader, &c, 1), 0) << "the reader got a byte";
+  ::close(reader);
+}
+
+// A path given in the setting may still be a link or a device: only the default is held to
+// a plain file.
+TEST_F(PrinterPortTest, ANamedPrinterMayBeALink) {
+  writeFile(folder_ / "target.txt", "");
+  fs::create_symlink(folder_ / "target.txt", folder_ / "link.txt");
+  std::unique_ptr<PrinterPort> port = makePrinterPort((folder_ / "link.txt").c_str());
+  EXPECT_EQ(printJob(*port, "Z"), 0);
+  EXPECT_EQ(readFile(folder_ / "target.txt"), "Z");
+}
+
+// --- Runs of bytes -------------------------------------------------------------------------
+
+TEST_F(PrinterPortTest, RunsAreAppendedInOrderAndOpenedOnTheFirst) {
+  const fs::path path = folder_ / "out.txt";
+  writeFile(path, "OLD\n");
+  FilePrinterPort port(path.string());
+  EXPECT_TRUE(port.takesRuns());
+  EXPECT_EQ(sendRunOf(port, ""), std::make_pair(0, std::size_t{0}));
+  EXPECT_EQ(sendRunOf(port, "AB\r\n"), std::make_pair(0, std::size_t{4}));
+  port.send('C');
+  EXPECT_EQ(sendRunOf(port, std::string(100000, 'D')), std::make_pair(0, std::size_t{100000}));
+  port.endJob();
+  EXPECT_EQ(readFile(path), "OLD\nAB\r\nC" + std::string(100000, 'D'));
+}
+
+// A device is still examined after every byte of a run: /dev/full takes none.
+TEST_F(PrinterPortTest, RunToADeviceStopsAtTheFirstByteItRefuses) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  FilePrinterPort port("/dev/full", kShortTimeoutMs);
+  EXPECT_EQ(sendRunOf(port, "ABC"), std::make_pair(kErrOutOfPaper, std::size_t{0}));
+  port.abandonJob();
+}
+
+// A FIFO whose reader takes only part of a run: the bytes it took are counted as sent, the
+// rest is a time-out.
+TEST_F(PrinterPortTest, RunToAFifoThatStopsTakingCountsWhatWentOut) {
+  const fs::path fifo = folder_ / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  FilePrinterPort port(fifo.string(), kShortTimeoutMs);
+  const auto [error, sent] = sendRunOf(port, std::string(kMoreThanABuffer, 'x'));
+  EXPECT_EQ(error, kErrPrinterTimeout);
+  EXPECT_GT(sent, 0u);
+  EXPECT_LT(sent, kMoreThanABuffer);
+  std::string drained;
+  char buffer[65536];
+  for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) > 0;) drained.append(buffer, n);
+  EXPECT_EQ(drained.size(), sent);
+  port.abandonJob();
+  ::close(reader);
+}
+
 // --- Devices and FIFOs -----------------------------------------------------------------
 
 TEST_F(PrinterPortTest, CharacterDeviceWithoutPrinterStatusTakesBytes) {
@@ -343,6 +479,71 @@ TEST_F(PrinterPortTest, CommandThatStopsReadingIs57NotTheEndOfTheProgram) {
   CommandPrinterPort port("exit 0");
   EXPECT_EQ(sendUntilError(port, kMoreThanABuffer), kErrDeviceIo);
   EXPECT_EQ(raisedNumber([&] { port.abandonJob(); }), 0);
+}
+
+// A command that ends before it has read its whole job, at once or part-way, with a short job
+// or one longer than a pipe holds: the report did not reach the printer, so it is 57, never
+// a job taken as done.
+struct EarlyExitCase {
+  const char* name;
+  const char* command;
+  std::size_t jobSize;
+};
+
+class CommandThatEndsEarlyTest : public PrinterPortTest,
+                                 public ::testing::WithParamInterface<EarlyExitCase> {};
+
+TEST_P(CommandThatEndsEarlyTest, IsNoPrinter) {
+  CommandPrinterPort port(GetParam().command);
+  const std::string job(GetParam().jobSize, 'x');
+  for (bool inRuns : {false, true}) {
+    SCOPED_TRACE(inRuns ? "sent in runs" : "sent byte by byte");
+    const auto start = std::chrono::steady_clock::now();
+    int error = raisedNumber([&] {
+      if (inRuns) {
+        std::size_t sent = 0;
+        port.sendRun(reinterpret_cast<const unsigned char*>(job.data()), job.size(), sent);
+      } else {
+        sendText(port, job);
+      }
+    });
+    if (error == 0) {
+      error = raisedNumber([&] { port.endJob(); });
+    } else {
+      EXPECT_EQ(raisedNumber([&] { port.abandonJob(); }), 0);
+    }
+    EXPECT_EQ(error, kErrDeviceIo);
+    EXPECT_LT(secondsSince(start), 4.0) << "not a time-out";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, CommandThatEndsEarlyTest,
+    ::testing::Values(
+        EarlyExitCase{"TrueShortJob", "true", 3000}, EarlyExitCase{"TrueLongJob", "true", 300000},
+        EarlyExitCase{"Head50ShortJob", "head -c 50 > /dev/null", 3000},
+        EarlyExitCase{"Head50LongJob", "head -c 50 > /dev/null", 300000},
+        EarlyExitCase{"ReadsALineShortJob", "read line", 3000},
+        // The whole job is in the pipe before the command ends or reads: no
+        // write ever meets a closed pipe.
+        EarlyExitCase{"EndsLaterShortJob", "sleep 0.3", 3000},
+        EarlyExitCase{"Reads50LaterShortJob", "sleep 0.3; head -c 50 > /dev/null", 3000},
+        EarlyExitCase{"Reads50LaterLongJob", "sleep 0.3; head -c 50 > /dev/null", 300000}),
+    [](const ::testing::TestParamInfo<EarlyExitCase>& info) { return info.param.name; });
+
+TEST_F(PrinterPortTest, CommandReceivesALongJobSentInRuns) {
+  const fs::path out = folder_ / "out.txt";
+  CommandPrinterPort port("cat > " + quoted(out));
+  std::string job;
+  for (int i = 0; i < 20000; ++i) job += "LINE " + std::to_string(i) + "\r\n";
+  std::size_t sent = 0;
+  EXPECT_EQ(raisedNumber([&] {
+              port.sendRun(reinterpret_cast<const unsigned char*>(job.data()), job.size(), sent);
+            }),
+            0);
+  EXPECT_EQ(sent, job.size());
+  EXPECT_EQ(raisedNumber([&] { port.endJob(); }), 0);
+  EXPECT_EQ(readFile(out), job);
 }
 
 TEST_F(PrinterPortTest, CommandThatNeverReadsTimesOutAndIsStopped) {

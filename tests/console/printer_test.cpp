@@ -4,9 +4,11 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "console/league_error.h"
 #include "support/fake_printer.h"
+#include "support/raised_number.h"
 
 namespace league {
 namespace {
@@ -194,6 +196,121 @@ TEST(FakePrinterTest, CountsFailuresFromTheCallAndRecovers) {
   port.send('d');
   EXPECT_EQ(port.bytes, "ab\r\nd");
   EXPECT_EQ(port.lines(), (std::vector<std::string>{"ab", "d"}));
+}
+
+// A printer that takes runs: nothing goes out until the run is sent, and a fault inside the
+// run leaves the paper and the column as a fault at that byte sent on its own would.
+TEST(PrinterRunTest, HeldBytesGoOutOnFlushAndAtTheEndOfTheJob) {
+  FakePrinter port;
+  port.runs = true;
+  Printer printer(port);
+  printer.printText("HELLO");
+  printer.printEndLine();
+  EXPECT_EQ(port.bytes, "");
+  printer.flush();
+  EXPECT_EQ(port.bytes, "HELLO" + kLineEnd);
+  printer.printText("WORLD");
+  printer.endJob();
+  EXPECT_EQ(port.bytes, "HELLO" + kLineEnd + "WORLD");
+  EXPECT_EQ(port.runsSent, 2);
+  EXPECT_EQ(port.endedJobs, 1);
+}
+
+TEST(PrinterRunTest, ALongReportGoesOutInRunsOnItsOwn) {
+  FakePrinter port;
+  port.runs = true;
+  Printer printer(port);
+  for (int i = 0; i < 1000; ++i) printer.printText(repeat(40, 'x'));
+  EXPECT_GE(port.bytes.size(), 30000u);
+  printer.endJob();
+  EXPECT_EQ(port.bytes.size(), 40000u + 500u * 2u);
+  EXPECT_LE(port.runsSent, 6);
+}
+
+struct RunFaultCase {
+  const char* name;
+  std::size_t failAt;
+  std::string printed;
+  int columnAfter;
+};
+
+class PrinterRunFaultTest : public ::testing::TestWithParam<RunFaultCase> {};
+
+TEST_P(PrinterRunFaultTest, CutsThePaperAtTheFailingByteAndKeepsItsColumn) {
+  const RunFaultCase& c = GetParam();
+  // The same text printed byte by byte and in runs, failing at the same byte.
+  for (bool runs : {false, true}) {
+    SCOPED_TRACE(runs ? "in runs" : "byte by byte");
+    FakePrinter port;
+    port.runs = runs;
+    Printer printer(port);
+    port.failAfter(c.failAt, kErrOutOfPaper);
+    const int error = raisedNumber([&] {
+      printer.printText(repeat(80, 'x'));
+      printer.printText("AB");
+      printer.printEndLine();
+      printer.endJob();
+    });
+    EXPECT_EQ(error, kErrOutOfPaper);
+    EXPECT_EQ(port.bytes, c.printed);
+    EXPECT_EQ(printer.column(), c.columnAfter);
+    EXPECT_EQ(port.endedJobs, 0);
+    printer.abandonJob();
+    EXPECT_EQ(port.bytes, c.printed) << "nothing held back goes out after the fault";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, PrinterRunFaultTest,
+    ::testing::Values(RunFaultCase{"FirstByte", 0, "", 0},
+                      RunFaultCase{"MidLine", 30, repeat(30, 'x'), 30},
+                      // The automatic line end after column 80 is still owed.
+                      RunFaultCase{"AtTheLineEndsCarriageReturn", 80, repeat(80, 'x'), 80},
+                      RunFaultCase{"AtTheLineEndsLineFeed", 81, repeat(80, 'x') + "\r", 80},
+                      RunFaultCase{"AfterTheLineEnd", 83, repeat(80, 'x') + kLineEnd + "A", 1},
+                      RunFaultCase{"AtTheLastLineEnd", 84, repeat(80, 'x') + kLineEnd + "AB", 2}),
+    [](const ::testing::TestParamInfo<RunFaultCase>& info) { return info.param.name; });
+
+// An error that is not the printer's gives the report up: what it printed before still goes
+// out, as it would have byte by byte.
+TEST(PrinterRunTest, AbandonedJobDeliversWhatWasPrinted) {
+  FakePrinter port;
+  port.runs = true;
+  Printer printer(port);
+  printer.printText("HALF");
+  printer.abandonJob();
+  EXPECT_EQ(port.bytes, "HALF");
+  EXPECT_EQ(port.abandonedJobs, 1);
+}
+
+// Texts sent whole in runs print the very bytes they print one by one: control characters
+// anywhere (they move no column), texts that wrap, tabs, from any column.
+TEST(PrinterRunTest, RunsPrintWhatByteByBytePrints) {
+  std::vector<std::string> texts = {"", "A", repeat(80, 'y'), repeat(100, 'z'), "\x7f\xff\x80"};
+  for (int at = 0; at < 20; ++at) {
+    std::string t = repeat(20, 'a');
+    t[at] = static_cast<char>(at % 3 == 0 ? 7 : at % 3 == 1 ? 13 : 31);
+    texts.push_back(t);
+    texts.push_back(repeat(75, 'b') + t);
+  }
+  for (int start : {0, 1, 40, 70, 79}) {
+    for (const std::string& text : texts) {
+      SCOPED_TRACE("column " + std::to_string(start) + ", text of " + std::to_string(text.size()));
+      FakePrinter one, held;
+      held.runs = true;
+      Printer a(one), b(held);
+      for (Printer* p : {&a, &b}) {
+        p->printTab(start + 1);
+        p->printText(text);
+        p->printTab(30);
+        p->printText(text);
+        p->printNumber(-2.5f);
+      }
+      EXPECT_EQ(a.column(), b.column());
+      b.flush();
+      EXPECT_EQ(one.bytes, held.bytes);
+    }
+  }
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Stop signals in a real terminal: SIGHUP in the middle of owner entry, SIGTERM on a report's
-# screen, and Ctrl-C typed at player entry. Each time the program ends with 128 + the signal,
-# tmux is off the alternate screen with the cursor shown, the shell that runs next finds the
-# terminal with echo and line editing on, and no file has changed.
+# screen, Ctrl-C typed at player entry and Ctrl-\ (SIGQUIT) at owner update. Each time the
+# program ends with 128 + the signal, tmux is off the alternate screen with the cursor shown,
+# the shell that runs next finds the terminal with echo and line editing on, and no file has
+# changed.
 source "$(dirname "$0")/lib.sh"
 
 program=$1
@@ -78,5 +79,11 @@ e2e_answer 1
 e2e_wait_for "ENTER POSITION (P,R,I):"
 e2e_keys C-c
 expect_stopped "Ctrl-C in player entry" 130
+
+start_recording_stty
+e2e_answer 4
+e2e_wait_for "FANTASY TEAM NUMBER TO SEARCH FOR"
+e2e_keys 'C-\'
+expect_stopped "Ctrl-\\ in owner update" 131
 
 echo PASS

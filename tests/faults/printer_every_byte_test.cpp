@@ -63,8 +63,8 @@ std::string dumpOf(const Screen& screen) {
 // league's folder, everything the menu does until the keys run out.
 struct MenuRun {
   MenuRun(const std::string& folder, std::string_view script, std::optional<std::size_t> failAt,
-          int error)
-      : store(folder), keys(script, console.screen()) {
+          int error, bool runs)
+      : store(folder), keys(script, console.screen()), printerPort(runs) {
     if (failAt) printerPort.failAfter(*failAt, error);
     session.pause = [](std::chrono::milliseconds) {};
     try {
@@ -79,7 +79,9 @@ struct MenuRun {
   // The console is made before the keys that watch its screen and after them in use only.
   Console console{keys, display};
   WatchedKeys keys;
-  FakePrinter printerPort;
+  struct Port : FakePrinter {
+    explicit Port(bool inRuns) { runs = inRuns; }
+  } printerPort;
   Printer printer{printerPort};
   Session session{console, printer, store};
 };
@@ -124,7 +126,8 @@ const PrinterError kPrinterErrors[] = {
 
 const std::vector<std::string> kDataFiles = {"OWNERMAS", "TMPLAYER", "TMSTATS.TMP", "DAILYTOT.TMP"};
 
-class PrinterFailsAtEveryByte : public ::testing::TestWithParam<std::tuple<Report, PrinterError>> {
+class PrinterFailsAtEveryByte
+    : public ::testing::TestWithParam<std::tuple<Report, PrinterError, bool>> {
  protected:
   void SetUp() override {
     fixtureLeague().write(dir);
@@ -135,6 +138,9 @@ class PrinterFailsAtEveryByte : public ::testing::TestWithParam<std::tuple<Repor
 
   const Report& report() const { return std::get<0>(GetParam()); }
   const PrinterError& error() const { return std::get<1>(GetParam()); }
+  // Whether the printer takes the report in runs held back by the program, so a fault comes
+  // to light only when a run goes out.
+  bool runs() const { return std::get<2>(GetParam()); }
   bool daily() const { return std::string(report().selection) == "7"; }
   // The report from the main menu, then one key for whatever screen follows it.
   std::string script() const { return std::string("7\r") + report().selection + "\r "; }
@@ -143,7 +149,7 @@ class PrinterFailsAtEveryByte : public ::testing::TestWithParam<std::tuple<Repor
   // no entries and the report stops at its "no records" screen.
   std::size_t dailyOwnerPartSize() {
     dir.write("TMSTATS.TMP", "");
-    MenuRun run(dir.path(), script(), std::nullopt, 0);
+    MenuRun run(dir.path(), script(), std::nullopt, 0, runs());
     EXPECT_EQ(rowOf(run.keys.seen.at(4), 10), "         THERE ARE NO RECORDS")
         << dumpOf(run.keys.seen.at(4));
     dir.write("TMSTATS.TMP", before[2]);
@@ -160,12 +166,18 @@ TEST_P(PrinterFailsAtEveryByte, ShowsTheErrorThenTheMainMenuAndLosesNothing) {
   // The whole report, clean.
   std::string whole;
   {
-    MenuRun run(dir.path(), script(), std::nullopt, 0);
+    MenuRun run(dir.path(), script(), std::nullopt, 0, runs());
     whole = run.printerPort.bytes;
     ASSERT_EQ(run.keys.seen.size(), 6u);
     EXPECT_EQ(rowOf(run.keys.seen[4], 2), "          MAIN MENU") << dumpOf(run.keys.seen[4]);
     EXPECT_EQ(run.printerPort.endedJobs, 1);
     EXPECT_EQ(run.printerPort.abandonedJobs, 0);
+    if (runs()) {
+      EXPECT_LE(run.printerPort.runsSent, static_cast<int>(whole.size() / 4096) + 4);
+      if (daily()) dir.write("TMSTATS.TMP", before[2]);
+      MenuRun byteByByte(dir.path(), script(), std::nullopt, 0, false);
+      EXPECT_EQ(whole, byteByByte.printerPort.bytes);
+    }
   }
   ASSERT_GT(whole.size(), 300u);
   if (daily()) {
@@ -182,7 +194,7 @@ TEST_P(PrinterFailsAtEveryByte, ShowsTheErrorThenTheMainMenuAndLosesNothing) {
   for (std::size_t k = 0; k <= whole.size(); ++k) {
     SCOPED_TRACE("printer fails at byte " + std::to_string(k) + " of " +
                  std::to_string(whole.size()));
-    MenuRun run(dir.path(), script(), k, error().number);
+    MenuRun run(dir.path(), script(), k, error().number, runs());
     const FakePrinter& paper = run.printerPort;
     const std::vector<Screen>& seen = run.keys.seen;
 
@@ -221,13 +233,24 @@ TEST_P(PrinterFailsAtEveryByte, ShowsTheErrorThenTheMainMenuAndLosesNothing) {
   }
 }
 
+std::string caseName(const ::testing::TestParamInfo<std::tuple<Report, PrinterError, bool>>& info) {
+  return std::string(std::get<0>(info.param).name) + "_error" +
+         std::to_string(std::get<1>(info.param).number) + (std::get<2>(info.param) ? "_runs" : "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Reports, PrinterFailsAtEveryByte,
                          ::testing::Combine(::testing::ValuesIn(kReports),
-                                            ::testing::ValuesIn(kPrinterErrors)),
-                         [](const auto& info) {
-                           return std::string(std::get<0>(info.param).name) + "_error" +
-                                  std::to_string(std::get<1>(info.param).number);
-                         });
+                                            ::testing::ValuesIn(kPrinterErrors),
+                                            ::testing::Values(false)),
+                         caseName);
+
+// The same faults with the report held back and sent in runs: the paper is cut at the same
+// byte, the same screens follow, the same files are left.
+INSTANTIATE_TEST_SUITE_P(ReportsInRuns, PrinterFailsAtEveryByte,
+                         ::testing::Combine(::testing::ValuesIn(kReports),
+                                            ::testing::Values(kPrinterErrors[2], kPrinterErrors[3]),
+                                            ::testing::Values(true)),
+                         caseName);
 
 }  // namespace
 }  // namespace league::testing

@@ -90,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
                      {kAt25 + "READING FILES", kAt25 + " SORTING", kAt35 + "PRINTING"}},
         ProgressCase{"owners and players",
                      [](Session& s) { reportOwnersAndPlayers(s, Destination::kPrinter); },
-                     {kAt25 + "READING FILES AND SORTING", kAt35 + "PRINTING"}},
+                     // The cleared screen is shown while its first two line ends go out.
+                     {kAt25 + "READING FILES AND SORTING", "", kAt35 + "PRINTING"}},
         ProgressCase{"daily stats",
                      reportDailyStats,
                      {kAt25 + "READING AND SORTING", kAt35 + "PRINTING",

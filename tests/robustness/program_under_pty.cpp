@@ -21,10 +21,11 @@ const char* programPath() {
 }
 
 ProgramUnderPty::ProgramUnderPty(const std::string& program, const std::string& folder,
-                                 const std::vector<std::string>& environment) {
+                                 const std::vector<std::string>& environment, int rows,
+                                 int columns) {
   winsize size{};
-  size.ws_row = 25;
-  size.ws_col = 80;
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
   // Everything the child needs is made before the fork: after it, only async-signal-safe
   // calls are allowed.
   std::vector<std::string> settings = {"TERM=xterm-256color"};
@@ -102,6 +103,7 @@ bool ProgramUnderPty::readSome(milliseconds wait) {
   for (;;) {
     ssize_t n = ::read(master_, buffer, sizeof buffer);
     if (n > 0) {
+      output_.append(buffer, static_cast<std::size_t>(n));
       screen_.feed(std::string_view(buffer, static_cast<std::size_t>(n)));
       continue;
     }
@@ -164,6 +166,13 @@ void ProgramUnderPty::readUntil(Clock::time_point deadline) {
 
 void ProgramUnderPty::signal(int signalNumber) {
   if (pid_ > 0) ::kill(pid_, signalNumber);
+}
+
+void ProgramUnderPty::resize(int rows, int columns) {
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
+  if (master_ >= 0) ::ioctl(master_, TIOCSWINSZ, &size);
 }
 
 void ProgramUnderPty::hangUp() {

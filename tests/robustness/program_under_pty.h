@@ -36,9 +36,11 @@ inline constexpr milliseconds kPatience{15000};
 class ProgramUnderPty {
  public:
   // Starts the program in folder with TERM=xterm-256color; environment holds more NAME=value
-  // settings (LEAGUE_PRINTER is unset unless it is given there).
+  // settings (LEAGUE_PRINTER is unset unless it is given there). The terminal has rows x
+  // columns cells; the emulator reading it always has 25 x 80.
   ProgramUnderPty(const std::string& program, const std::string& folder,
-                  const std::vector<std::string>& environment = {});
+                  const std::vector<std::string>& environment = {}, int rows = 25,
+                  int columns = 80);
   ~ProgramUnderPty();
   ProgramUnderPty(const ProgramUnderPty&) = delete;
   ProgramUnderPty& operator=(const ProgramUnderPty&) = delete;
@@ -57,6 +59,11 @@ class ProgramUnderPty {
   void readUntil(Clock::time_point deadline);
 
   void signal(int signalNumber);
+  // Changes the terminal's size, as a window resized by the operator: the program is told
+  // with SIGWINCH.
+  void resize(int rows, int columns);
+  // Every byte the program has written so far.
+  const std::string& output() const { return output_; }
   // Closes the terminal's other side, as when the operator's terminal window is closed: the
   // kernel then sends SIGHUP to the program. The screen stays as it was last read.
   void hangUp();
@@ -86,6 +93,7 @@ class ProgramUnderPty {
   bool diedOfSignal_ = false;
   termios initial_{};
   TerminalEmulator screen_;
+  std::string output_;
 };
 
 }  // namespace league::robustness

@@ -1,4 +1,4 @@
-// SIGTERM, SIGHUP and SIGINT in the middle of every function of the main menu, on the real
+// SIGTERM, SIGHUP, SIGINT and SIGQUIT in the middle of every function of the main menu, on the real
 // program: it ends with 128 + the signal, leaves the alternate screen, shows the cursor again,
 // gives the terminal back with echo and line editing on, and leaves every file either as it
 // was before the function or as the function's complete save, with no temporary behind.
@@ -20,7 +20,7 @@
 namespace league::robustness {
 namespace {
 
-constexpr int kStopSignals[] = {SIGTERM, SIGHUP, SIGINT};
+constexpr int kStopSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 
 // The league every case starts from: six owners, forty players (more than one screen page),
 // and the per-day files of an earlier run with one entry.
@@ -46,7 +46,16 @@ void expectTerminalGivenBack(const ProgramUnderPty& league) {
 }
 
 std::string signalName(int signalNumber) {
-  return signalNumber == SIGTERM ? "SIGTERM" : signalNumber == SIGHUP ? "SIGHUP" : "SIGINT";
+  switch (signalNumber) {
+    case SIGTERM:
+      return "SIGTERM";
+    case SIGHUP:
+      return "SIGHUP";
+    case SIGQUIT:
+      return "SIGQUIT";
+    default:
+      return "SIGINT";
+  }
 }
 
 // A place inside a function where the program waits for the operator.

@@ -18,6 +18,11 @@ class FakePrinter : public PrinterPort {
     if (failAt_ && bytes.size() >= *failAt_) throw LeagueError(errorNumber_);
     bytes.push_back(static_cast<char>(byte));
   }
+  bool takesRuns() const override { return runs; }
+  void sendRun(const unsigned char* run, std::size_t count, std::size_t& sent) override {
+    ++runsSent;
+    PrinterPort::sendRun(run, count, sent);
+  }
   void endJob() override { ++endedJobs; }
   void abandonJob() override { ++abandonedJobs; }
 
@@ -40,6 +45,9 @@ class FakePrinter : public PrinterPort {
   }
 
   std::string bytes;
+  // Whether the printer holds bytes back and sends them in runs, as the real destinations do.
+  bool runs = false;
+  int runsSent = 0;
   int endedJobs = 0;
   int abandonedJobs = 0;
 

@@ -6,17 +6,17 @@ namespace league {
 
 const std::vector<const Command*>& commandTable() {
   static const std::vector<const Command*> table = {
-      // &kHistoryCommand,
+      &kHistoryCommand,
 
-      // &kUndoCommand,
+      &kUndoCommand,
 
-      // &kRestoreCommand,
+      &kRestoreCommand,
 
       &kImportCommand,
 
-      // &kExportCommand,
+      &kExportCommand,
 
-      // &kPrintCommand,
+      &kPrintCommand,
   };
   return table;
 }

@@ -7,7 +7,10 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
+
+#include "console/terminal/terminal_type.h"
 
 namespace league {
 
@@ -15,12 +18,23 @@ namespace {
 
 // The signal that asked the program to stop, 0 while none has.
 volatile std::sig_atomic_t stopSignalNumber = 0;
+// Ctrl-Z asked the program to step aside; the program was continued after a stop.
+volatile std::sig_atomic_t suspendRequested = 0;
+volatile std::sig_atomic_t continued = 0;
 
-constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
-struct sigaction previousActions[std::size(kStopSignals)];
+// The signals the handlers below answer: the four that end the program, then Ctrl-Z and the
+// continue after a stop.
+constexpr int kHandledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT};
+struct sigaction previousActions[std::size(kHandledSignals)];
 
-extern "C" void onStopSignal(int signalNumber) {
-  stopSignalNumber = signalNumber;
+extern "C" void onSignal(int signalNumber) {
+  if (signalNumber == SIGTSTP) {
+    suspendRequested = 1;
+  } else if (signalNumber == SIGCONT) {
+    continued = 1;
+  } else {
+    stopSignalNumber = signalNumber;
+  }
 }
 
 // How long one read waits before the stop flag is looked at again, in milliseconds.
@@ -29,6 +43,13 @@ constexpr int kKeyWaitSlice = 100;
 constexpr int kEscapeDelay = 25;
 // Reads that found input waiting yet gave no key, in a row, before the input counts as ended.
 constexpr int kEndOfInputReads = 3;
+// How long a terminal that starts too small has to take up the request to resize itself, in
+// milliseconds, and how often it is looked at meanwhile.
+constexpr int kResizeWait = 1000;
+constexpr int kResizeWaitSlice = 50;
+// The request to resize the window to 25 rows by 80 columns, which xterm and many terminals
+// after it honour; others ignore it.
+constexpr char kWindowSizeRequest[] = "\033[8;25;80t";
 
 constexpr char kEnlargeRequest[] = "PLEASE ENLARGE THE WINDOW TO 80 COLUMNS BY 25 ROWS";
 
@@ -52,19 +73,37 @@ constexpr KeypadKey kKeypadKeys[] = {
 
 void installStopHandlers() {
   struct sigaction action {};
-  action.sa_handler = onStopSignal;
+  action.sa_handler = onSignal;
   sigemptyset(&action.sa_mask);
   // No SA_RESTART: a waiting read returns at once and the key loop sees the flag.
   action.sa_flags = 0;
-  for (std::size_t i = 0; i < std::size(kStopSignals); ++i) {
-    sigaction(kStopSignals[i], &action, &previousActions[i]);
+  for (std::size_t i = 0; i < std::size(kHandledSignals); ++i) {
+    sigaction(kHandledSignals[i], &action, &previousActions[i]);
   }
 }
 
 void restoreStopHandlers() {
-  for (std::size_t i = 0; i < std::size(kStopSignals); ++i) {
-    sigaction(kStopSignals[i], &previousActions[i], nullptr);
+  for (std::size_t i = 0; i < std::size(kHandledSignals); ++i) {
+    sigaction(kHandledSignals[i], &previousActions[i], nullptr);
   }
+}
+
+// Stops the program as Ctrl-Z does by default; returns once it has been continued. A process
+// group that no shell controls any more is not stopped, and this returns at once.
+void stopHere() {
+  struct sigaction byDefault {};
+  byDefault.sa_handler = SIG_DFL;
+  sigemptyset(&byDefault.sa_mask);
+  struct sigaction own {};
+  sigaction(SIGTSTP, &byDefault, &own);
+  sigset_t tstp;
+  sigemptyset(&tstp);
+  sigaddset(&tstp, SIGTSTP);
+  sigset_t before;
+  sigprocmask(SIG_UNBLOCK, &tstp, &before);
+  std::raise(SIGTSTP);
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+  sigaction(SIGTSTP, &own, nullptr);
 }
 
 chtype cellCharacter(char c) {
@@ -119,7 +158,7 @@ Terminal::Terminal() {
   term_ = newterm(nullptr, stdout, stdin);
   if (term_ == nullptr) {
     restoreStopHandlers();
-    throw std::runtime_error("cannot use this terminal type");
+    throw std::runtime_error(terminalTypeProblem().value_or("cannot use this terminal type"));
   }
   set_term(term_);
   // cbreak, not raw: Ctrl-C still raises SIGINT.
@@ -135,6 +174,27 @@ Terminal::Terminal() {
     defaultColours_ = use_default_colors() == OK;
   }
   pairs_.fill(-1);
+  if (!bigEnough()) askForFullSize();
+}
+
+void Terminal::askForFullSize() {
+  // Sent straight to the terminal: curses has nothing of its own waiting to go out yet.
+  std::fflush(stdout);
+  for (const char* p = kWindowSizeRequest; *p != '\0';) {
+    ssize_t n = ::write(STDOUT_FILENO, p, std::strlen(p));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    p += n;
+  }
+  wtimeout(stdscr, kResizeWaitSlice);
+  for (int waited = 0; waited < kResizeWait && !bigEnough(); waited += kResizeWaitSlice) {
+    if (stopSignalNumber != 0) return;
+    int code = wgetch(stdscr);
+    if (code == ERR || code == KEY_RESIZE) continue;
+    // A key typed meanwhile is kept for the first question.
+    ungetch(code);
+    return;
+  }
 }
 
 Terminal::~Terminal() {
@@ -240,9 +300,36 @@ int Terminal::pairFor(int fg, int bg) {
 
 void Terminal::setCursor(int visibility) {
   if (visibility == cursorVisibility_) return;
+  const int before = cursorVisibility_;
   cursorVisibility_ = visibility;
-  // A block cursor where the terminal has one, else its normal cursor.
-  if (curs_set(visibility) == ERR && visibility == 2) curs_set(1);
+  if (visibility != 2) {
+    curs_set(visibility);
+    return;
+  }
+  // A block cursor where the terminal has one, else its normal cursor. On many terminals
+  // (screen, tmux) the very visible cursor only changes the cursor's look and leaves a hidden
+  // cursor hidden, so the normal visible cursor is asked for first.
+  if (before != 1) curs_set(1);
+  curs_set(2);
+}
+
+void Terminal::stepAsideIfAsked() {
+  if (suspendRequested) {
+    suspendRequested = 0;
+    // The terminal goes back to the shell as it was before the program, then the program
+    // stops; once continued it takes the terminal again and paints the screen it showed.
+    endwin();
+    stopHere();
+    continued = 1;
+  }
+  if (continued) {
+    continued = 0;
+    // Whoever stopped the program may have changed the terminal's modes and screen.
+    reset_prog_mode();
+    wrefresh(stdscr);
+    cursorVisibility_ = -1;
+    redraw();
+  }
 }
 
 bool Terminal::inputGone() {
@@ -264,6 +351,7 @@ int Terminal::waitKey() {
   wtimeout(stdscr, kKeyWaitSlice);
   for (;;) {
     throwIfStopped();
+    stepAsideIfAsked();
     int code = wgetch(stdscr);
     throwIfStopped();
     if (code == ERR) {
@@ -284,6 +372,7 @@ int Terminal::waitKey() {
 std::optional<int> Terminal::pollKey() {
   if (restored_) return std::nullopt;
   throwIfStopped();
+  stepAsideIfAsked();
   wtimeout(stdscr, 0);
   for (;;) {
     int code = wgetch(stdscr);

@@ -2,9 +2,11 @@
 //
 // Only this backend knows about the terminal. It copies the 25 x 80 cells of a Screen to the
 // top left of the terminal, turns the terminal's keys into the keys the console knows, and
-// restores the terminal when the program ends. SIGINT, SIGTERM and SIGHUP only set a flag; the
-// next key read sees it and throws InputClosed, so the program leaves through its normal exit
-// path. This header does not include curses, so its users stay free of the curses macros.
+// restores the terminal when the program ends. SIGINT, SIGTERM, SIGHUP and SIGQUIT only set a
+// flag; the next key read sees it and throws InputClosed, so the program leaves through its
+// normal exit path. Ctrl-Z (SIGTSTP) also only sets a flag: the next key read gives the
+// terminal back and stops the program, and once it is continued paints the screen again. This
+// header does not include curses, so its users stay free of the curses macros.
 #pragma once
 
 #include <array>
@@ -43,7 +45,8 @@ std::optional<int> translateKey(int cursesKey);
 class Terminal : public KeySource, public Display {
  public:
   // Takes over the terminal on standard input and output. Throws std::runtime_error when it
-  // cannot (no terminal, unknown terminal type).
+  // cannot (no terminal, unknown terminal type). A terminal smaller than 80 x 25 is first
+  // asked to resize itself and given a moment to do it.
   Terminal();
   ~Terminal() override;
   Terminal(const Terminal&) = delete;
@@ -53,16 +56,18 @@ class Terminal : public KeySource, public Display {
   void restore();
 
   void show(const Screen& screen) override;
-  // Throws InputClosed(128 + signal number) after SIGINT, SIGTERM or SIGHUP, and
+  // Throws InputClosed(128 + signal number) after SIGINT, SIGTERM, SIGHUP or SIGQUIT, and
   // InputClosed(1) when the terminal has gone away.
   int waitKey() override;
   std::optional<int> pollKey() override;
 
-  // Whether SIGINT, SIGTERM or SIGHUP has arrived, and which one (0 if none).
+  // Whether SIGINT, SIGTERM, SIGHUP or SIGQUIT has arrived, and which one (0 if none).
   static bool stopRequested() { return stopSignal() != 0; }
   static int stopSignal();
 
  private:
+  void askForFullSize();
+  void stepAsideIfAsked();
   void draw(const Screen& screen);
   void drawEnlargeRequest();
   void redraw();

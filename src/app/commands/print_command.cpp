@@ -1,0 +1,143 @@
+// `league print daily [--date TEXT]`: the daily report of the season's latest stats day, or of
+// the latest day entered under TEXT, printed again exactly as print-menu selection 7 printed
+// it that day, to the printer the console program uses (LEAGUE_PRINTER). It only reads the
+// league: the report runs over that day's files in memory.
+#include <cstdlib>
+
+#include "app/commands/command.h"
+#include "app/commands/daily_reprint.h"
+#include "app/commands/exit_status.h"
+#include "app/commands/journal_history.h"
+#include "console/league_error.h"
+#include "console/printer_ports.h"
+#include "league/channels.h"
+#include "league/record_format.h"
+
+namespace league {
+namespace {
+
+constexpr std::string_view kUsage = "print daily [--date TEXT]";
+
+struct PrintArguments {
+  std::optional<std::string> date;
+};
+
+// Words: "daily", then "--date TEXT" or "--date=TEXT" at most once.
+std::optional<PrintArguments> parse(const std::vector<std::string>& arguments, std::ostream& err) {
+  if (arguments.empty() || arguments[0] != "daily") {
+    err << (arguments.empty() ? std::string("league: print needs the report's name: daily\n")
+                              : "league: print: unknown report " + arguments[0] + "\n");
+    return std::nullopt;
+  }
+  PrintArguments parsed;
+  for (std::size_t i = 1; i < arguments.size(); ++i) {
+    const std::string& word = arguments[i];
+    std::optional<std::string> value;
+    if (word == "--date") {
+      if (i + 1 == arguments.size()) {
+        err << "league: print daily: --date needs the date's text\n";
+        return std::nullopt;
+      }
+      value = arguments[++i];
+    } else if (word.starts_with("--date=")) {
+      value = word.substr(7);
+    } else {
+      err << "league: print daily: unknown argument " << word << "\n";
+      return std::nullopt;
+    }
+    if (parsed.date) {
+      err << "league: print daily: --date given twice\n";
+      return std::nullopt;
+    }
+    parsed.date = value;
+  }
+  return parsed;
+}
+
+bool checkPrintArguments(const std::vector<std::string>& arguments, std::ostream& err) {
+  if (parse(arguments, err)) return true;
+  err << "usage: league " << kUsage << "\n";
+  return false;
+}
+
+std::string printerProblem(int number) {
+  switch (number) {
+    case kErrOutOfPaper:
+      return "the printer is out of paper";
+    case kErrPrinterTimeout:
+      return "the printer does not answer";
+    case kErrDeviceIo:
+      return "there is no printer, or it failed";
+    default:
+      return "error " + std::to_string(number);
+  }
+}
+
+int runPrint(CommandContext& context) {
+  std::ostream& err = context.err;
+  PrintArguments arguments = *parse(context.arguments, err);
+  std::optional<StandingDay> day;
+  LeagueFiles files;
+  try {
+    if (std::unique_ptr<LeagueHistory> journal = openJournalHistory(context.folder)) {
+      day = dayToReprint(standingDays(journal->history()), arguments.date);
+      if (day) files = journal->stateAfter(day->commit);
+    } else {
+      err << "league: this folder has no journal; only the latest stats day can be printed\n";
+      files = currentFiles(context.folder);
+      if (auto totals = files[kDailyTotalsFile.name]) {
+        RecordReader in(*totals);
+        day = dayToReprint({{1, 0, in.readText()}}, arguments.date);
+      }
+    }
+  } catch (const LeagueError& e) {
+    err << "league: cannot read the league (error " << e.number << "): " << e.what() << "\n";
+    return kExitFailure;
+  }
+  if (!day) {
+    if (arguments.date)
+      err << "league: no stats day of this season was entered as " << *arguments.date << "\n";
+    else
+      err << "league: this season has no stats day yet\n";
+    return kExitFailure;
+  }
+
+  std::unique_ptr<PrinterPort> port = makePrinterPort(std::getenv("LEAGUE_PRINTER"));
+  Printer printer(*port);
+  Reprint result;
+  try {
+    result = reprintDailyReport(files, printer);
+  } catch (const LeagueError& e) {
+    if (e.number == kErrOutOfPaper || e.number == kErrPrinterTimeout || e.number == kErrDeviceIo)
+      err << "league: the daily report was not printed whole: " << printerProblem(e.number) << "\n";
+    else
+      err << "league: the files of that day cannot be read (error " << e.number << ")\n";
+    return kExitFailure;
+  }
+
+  std::string which = "day " + std::to_string(day->number) + " (" + day->date + ")";
+  switch (result) {
+    case Reprint::kNoDailyTotals:
+      err << "league: " << which << " left no daily totals; nothing printed\n";
+      return kExitFailure;
+    case Reprint::kNoOwners:
+      err << "league: the daily totals of " << which << " list no owner; nothing printed\n";
+      return kExitFailure;
+    case Reprint::kOwnersOnly:
+      err << "league: " << which
+          << " has no player entries; the owners' totals were printed, as they were then\n";
+      break;
+    case Reprint::kPrinted:
+      break;
+  }
+  context.out << "printed the daily report of " << which << "\n";
+  return kExitSuccess;
+}
+
+}  // namespace
+
+const Command kPrintCommand{
+    "print", kUsage, "print the daily report of a stats day again", false, checkPrintArguments,
+    runPrint};
+
+}  // namespace league

@@ -1,0 +1,129 @@
+#include "league/journal/folder_recovery.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "console/league_error.h"
+#include "league/channels.h"
+#include "league/posix_file_store.h"
+
+namespace league {
+
+const std::vector<std::string>& journalledFileNames() {
+  static const std::vector<std::string> names = {kOwnerMaster.name, kPlayerMaster.name,
+                                                 kStatsFile.name, kDailyTotalsFile.name};
+  return names;
+}
+
+bool isJournalledFile(const std::string& name) {
+  for (const std::string& n : journalledFileNames())
+    if (n == name) return true;
+  return false;
+}
+
+namespace {
+
+FileBytes readOne(FileStore& files, const std::string& name) {
+  if (!files.exists(name)) return std::nullopt;
+  return files.readAll(name);
+}
+
+// The files changed by commits from `first` on.
+std::set<std::string> filesChangedSince(Journal& j, std::int64_t first) {
+  std::set<std::string> names;
+  for (const CommitInfo& c : j.history())
+    if (c.number >= first) names.insert(c.files.begin(), c.files.end());
+  return names;
+}
+
+void recover(Journal& j, FileStore& files) {
+  std::set<std::string> behind;
+  const std::optional<std::int64_t> unapplied = j.unapplied();
+  if (unapplied) behind = filesChangedSince(j, *unapplied);
+  if (j.unfinishedRun()) behind.insert(kStatsFile.name);
+  if (!behind.empty()) {
+    const FolderState latest = j.latestState();
+    FolderState target;
+    for (const std::string& name : behind)
+      if (auto it = latest.find(name); it != latest.end()) target[name] = it->second;
+    putInPlace(files, target, /*synced=*/true);
+  }
+  if (unapplied) j.markApplied();
+  j.record({{std::string(kChangedOutside), readDataFiles(files)}});
+}
+
+}  // namespace
+
+FolderState readDataFiles(FileStore& files, const std::set<std::string>& skip) {
+  FolderState state;
+  for (const std::string& name : journalledFileNames())
+    if (!skip.count(name)) state[name] = readOne(files, name);
+  return state;
+}
+
+void putInPlace(FileStore& files, const FolderState& state, bool synced) {
+  for (const auto& [name, bytes] : state) {
+    if (readOne(files, name) == bytes) {
+      if (synced) files.sync(name);
+      continue;
+    }
+    if (!bytes) {
+      files.remove(name);
+      continue;
+    }
+    std::unique_ptr<FileWriter> w = synced ? files.rewrite(name) : files.rewriteUnsynced(name);
+    w->write(*bytes);
+    w->commit();
+  }
+}
+
+bool folderCanBeWritten(const std::string& folder) {
+  return ::access(folder.c_str(), W_OK) == 0;
+}
+
+void recoverFolder(const std::string& folder, FileStore& files) {
+  std::unique_ptr<Journal> j = Journal::openForWriting(folder);
+  recover(*j, files);
+  // Each session starts with an empty log.
+  j->checkpoint();
+}
+
+void recoverFolder(const std::string& folder) {
+  PosixFileStore files(folder);
+  recoverFolder(folder, files);
+}
+
+CommitResult commitToFolder(const std::string& folder,
+                            const std::function<std::optional<NewCommit>(Journal&)>& make) {
+  PosixFileStore files(folder);
+  std::unique_ptr<Journal> j = Journal::openForWriting(folder);
+  recover(*j, files);
+  const std::optional<NewCommit> commit = make(*j);
+  if (!commit) return {};
+  const std::vector<std::int64_t> numbers = j->record({*commit});
+  if (numbers.empty()) return {};
+  // The commit point is passed: the commit stands whatever happens next.
+  CommitResult result{numbers.back(), true};
+  try {
+    putInPlace(files, commit->changes, /*synced=*/true);
+    j->markApplied();
+  } catch (const LeagueError&) {
+    result.applied = false;
+  }
+  return result;
+}
+
+CommitResult commitToFolder(const std::string& folder, std::string_view what,
+                            const FolderState& changes) {
+  return commitToFolder(folder, [&](Journal&) {
+    return std::optional<NewCommit>(NewCommit{std::string(what), changes});
+  });
+}
+
+std::int64_t commitChanges(const std::string& folder, std::string_view what,
+                           const FolderState& changes) {
+  return commitToFolder(folder, what, changes).number;
+}
+
+}  // namespace league

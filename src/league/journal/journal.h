@@ -1,0 +1,130 @@
+// The journal: LEAGUE.DB beside the four data files, the league's memory.
+//
+// Every change of the league is one commit: a number, the time, what made it ("stats JULY 4",
+// "owner entry", "changed outside the program", "undo 41", ...) and the complete new bytes of
+// every data file it changed (a file it removed is recorded as removed). So the folder as it
+// stood after any commit can be brought back, byte for byte.
+//
+// A commit is recorded in one SQLite transaction, synced to disk before it counts: that is the
+// commit point. Only then are the data files changed (the apply). A recorded commit stays
+// "unapplied" until its files are known to be on disk in full; the start-up rolls such a
+// commit forward, so a crash after the commit point finishes the commit instead of losing it.
+//
+// The journal also keeps the unfinished stats-entry run: its date, the commit it started from
+// and every entry finished so far, until the run ends with its commit or is dropped.
+//
+// A Journal is one connection. A reader sees one whole commit per call (each call is one read
+// transaction), so a reading command can run beside the console program. A writer is opened for
+// a commit and closed after it, so the journal is never held open for writing between commits.
+// Every failure raises a LeagueError with the system's file error number (61 disk full, 70
+// write-protected, 71 not ready, 100 + errno otherwise). SQL is never built from data: every
+// value is a bound parameter.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "league/commits.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace league {
+
+inline constexpr const char* kJournalName = "LEAGUE.DB";
+// The journal's layout; a journal of a later layout is refused rather than misread.
+inline constexpr int kJournalFormat = 1;
+
+using FileBytes = std::optional<std::string>;          // nullopt: the file does not exist
+using FolderState = std::map<std::string, FileBytes>;  // by data-file name
+
+struct CommitInfo {
+  std::int64_t number = 0;
+  std::int64_t unixTime = 0;
+  std::string what;
+  std::vector<std::string> files;  // the files the commit changed, by name
+  bool seasonStart = false;        // the first commit of a season (the first commit, a new year)
+};
+
+// One commit to record: what made it and the new bytes of the files it writes. Files whose
+// bytes equal the journal's latest state are left out; a commit left with no file is not
+// recorded at all.
+struct NewCommit {
+  std::string what;
+  FolderState changes;
+  bool seasonStart = false;
+};
+
+// What recording a commit does with the unfinished run on record.
+enum class RunOnRecord { kKeep, kEnd };
+
+class Journal {
+ public:
+  // The journal of a folder for reading, or null when the folder has none. A journal that is
+  // a symbolic link or not a regular file raises an error.
+  static std::unique_ptr<Journal> openForReading(const std::string& folder);
+  // The journal for writing, created when the folder has none yet.
+  static std::unique_ptr<Journal> openForWriting(const std::string& folder);
+
+  Journal(const Journal&) = delete;
+  Journal& operator=(const Journal&) = delete;
+  ~Journal();
+
+  // Oldest first.
+  std::vector<CommitInfo> history();
+  std::optional<CommitInfo> commit(std::int64_t number);
+  // 0 when there is no commit yet.
+  std::int64_t latestNumber();
+  // Every data file the journal knows (the four, and any other ever recorded) as it stood
+  // right after commit `number`; 0 gives the state before the first commit (nothing exists).
+  FolderState stateAfter(std::int64_t number);
+  FolderState latestState();
+
+  // The commit point: the commits, numbered in order, in one durable transaction, marked
+  // unapplied. Returns the numbers of those recorded (empty when nothing changed). With
+  // RunOnRecord::kEnd the unfinished run is ended in the same transaction.
+  std::vector<std::int64_t> record(const std::vector<NewCommit>& commits,
+                                   RunOnRecord run = RunOnRecord::kKeep);
+  // The first commit whose files are not yet known to be on disk in full, if any.
+  std::optional<std::int64_t> unapplied();
+  // Every commit up to the latest is on disk in full.
+  void markApplied();
+
+  // The unfinished stats-entry run. A run started replaces any run on record.
+  void startRun(std::string_view date);
+  // One finished entry; cheap (one small insert, not synced to disk on its own).
+  void addRunEntry(std::string_view bytes);
+  std::optional<UnfinishedRun> unfinishedRun();
+  void dropRun();
+
+  // Folds the write-ahead log into the journal file and empties it.
+  void checkpoint();
+  // Bytes the journal file and its write-ahead log take on disk.
+  std::int64_t sizeOnDisk();
+
+ private:
+  Journal(sqlite3* db, std::string folder, bool writable);
+  class Statement;
+  class Transaction;
+
+  void check(int rc, std::string_view step);
+  void exec(const char* sql);
+  void createOrCheckSchema();
+  std::vector<std::string> filesOf(std::int64_t number);
+  std::int64_t storeBlob(std::string_view bytes);
+  FolderState stateAt(std::int64_t number);
+  void syncEachTransaction(bool on);
+
+  sqlite3* db_;
+  std::string folder_;
+  bool writable_;
+  sqlite3_stmt* addEntry_ = nullptr;
+  bool syncEach_ = false;
+};
+
+}  // namespace league

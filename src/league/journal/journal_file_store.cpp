@@ -1,0 +1,316 @@
+#include "league/journal/journal_file_store.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "console/league_error.h"
+#include "league/channels.h"
+#include "league/journal/folder_recovery.h"
+#include "league/record_format.h"
+
+namespace league {
+namespace {
+
+constexpr std::string_view kNewYear = "new year";
+
+[[noreturn]] void raiseClosed(const std::string& name) {
+  throw LeagueError(100 + EBADF, "write " + name + ": the file is closed");
+}
+
+}  // namespace
+
+// A data file's new bytes, held until the commit ends. A rewrite is held whole when it is
+// committed; an append adds each write to the held file at once, as it would reach a file.
+class JournalFileStore::HeldWriter final : public FileWriter {
+ public:
+  HeldWriter(JournalFileStore& store, std::string name, bool append)
+      : store_(store), name_(std::move(name)), append_(append) {
+    if (append_) {
+      FileBytes now = store_.current(name_);
+      store_.held_[name_] = now ? *now : std::string();
+    }
+  }
+  void write(std::string_view bytes) override {
+    if (closed_) raiseClosed(name_);
+    if (append_) {
+      *store_.held_[name_] += bytes;
+    } else {
+      bytes_ += bytes;
+    }
+  }
+  void finish() override {
+    if (closed_) raiseClosed(name_);
+  }
+  void commit() override {
+    if (closed_) raiseClosed(name_);
+    closed_ = true;
+    if (!append_) store_.held_[name_] = std::move(bytes_);
+  }
+
+ private:
+  JournalFileStore& store_;
+  std::string name_;
+  bool append_;
+  bool closed_ = false;
+  std::string bytes_;
+};
+
+// TMSTATS.TMP while a run goes on: straight to the folder, and held as well for the commit.
+class JournalFileStore::RunFileWriter final : public FileWriter {
+ public:
+  RunFileWriter(JournalFileStore& store, std::string name, std::unique_ptr<FileWriter> inner,
+                bool append)
+      : store_(store), name_(std::move(name)), inner_(std::move(inner)), append_(append) {
+    if (append_) {
+      FileBytes now = store_.current(name_);
+      base_ = now ? *now : std::string();
+    }
+  }
+  void write(std::string_view bytes) override {
+    inner_->write(bytes);
+    bytes_ += bytes;
+    if (append_) store_.held_[name_] = base_ + bytes_;
+  }
+  void finish() override { inner_->finish(); }
+  void commit() override {
+    inner_->commit();
+    store_.held_[name_] = append_ ? base_ + bytes_ : bytes_;
+  }
+
+ private:
+  JournalFileStore& store_;
+  std::string name_;
+  std::unique_ptr<FileWriter> inner_;
+  bool append_;
+  std::string base_;
+  std::string bytes_;
+};
+
+JournalFileStore::JournalFileStore(FileStore& inner, std::string folder)
+    : ForwardingFileStore(inner), inner_(inner), folder_(std::move(folder)) {}
+
+JournalFileStore::~JournalFileStore() = default;
+
+bool JournalFileStore::held(const std::string& name) const {
+  return held_.count(name) || behind_.count(name);
+}
+
+FileBytes JournalFileStore::current(const std::string& name) {
+  if (auto it = held_.find(name); it != held_.end()) return it->second;
+  if (auto it = behind_.find(name); it != behind_.end()) return it->second;
+  if (!inner_.exists(name)) return std::nullopt;
+  return inner_.readAll(name);
+}
+
+std::string JournalFileStore::readAll(const std::string& name) {
+  if (!held(name)) return inner_.readAll(name);
+  FileBytes bytes = current(name);
+  if (!bytes) throw LeagueError(kErrFileNotFound, "open " + folder_ + "/" + name);
+  return *bytes;
+}
+
+bool JournalFileStore::exists(const std::string& name) {
+  if (!held(name)) return inner_.exists(name);
+  return current(name).has_value();
+}
+
+void JournalFileStore::checkWritable() {
+  if (::access(folder_.c_str(), W_OK) != 0) {
+    const int err = errno;
+    throw LeagueError(fileErrorNumber(err), "write " + folder_ + ": " + std::strerror(err));
+  }
+}
+
+std::unique_ptr<FileWriter> JournalFileStore::rewrite(const std::string& name) {
+  if (!open_ || !isJournalledFile(name)) return inner_.rewrite(name);
+  if (runActive_ && name == kStatsFile.name)
+    return std::make_unique<RunFileWriter>(*this, name, inner_.rewrite(name), false);
+  checkWritable();
+  return std::make_unique<HeldWriter>(*this, name, false);
+}
+
+std::unique_ptr<FileWriter> JournalFileStore::append(const std::string& name) {
+  if (!open_ || !isJournalledFile(name)) return inner_.append(name);
+  if (runActive_ && name == kStatsFile.name)
+    return std::make_unique<RunFileWriter>(*this, name, inner_.append(name), true);
+  checkWritable();
+  return std::make_unique<HeldWriter>(*this, name, true);
+}
+
+void JournalFileStore::remove(const std::string& name) {
+  if (!open_ || !isJournalledFile(name)) return inner_.remove(name);
+  checkWritable();
+  held_[name] = std::nullopt;
+}
+
+std::unique_ptr<Journal> JournalFileStore::openJournal() {
+  recoverIfNeeded();
+  return Journal::openForWriting(folder_);
+}
+
+void JournalFileStore::recoverIfNeeded() {
+  if (!needsRecovery_) return;
+  recoverFolder(folder_, inner_);
+  needsRecovery_ = false;
+}
+
+void JournalFileStore::catchUp() {
+  if (behind_.empty()) return;
+  putInPlace(inner_, behind_, /*synced=*/false);
+  behind_.clear();
+}
+
+std::vector<NewCommit> JournalFileStore::outsideChanges() {
+  std::set<std::string> skip;
+  if (runActive_) skip.insert(kStatsFile.name);
+  return {{std::string(kChangedOutside), readDataFiles(inner_, skip)}};
+}
+
+void JournalFileStore::begin(std::string_view what) {
+  open_ = true;
+  what_ = what;
+  held_.clear();
+}
+
+void JournalFileStore::rename(std::string_view what) {
+  what_ = what;
+}
+
+void JournalFileStore::end() {
+  if (!open_) return;
+  if (held_.empty() && !runActive_) {
+    open_ = false;
+    return;
+  }
+  std::unique_ptr<Journal> j = runJournal_ ? std::move(runJournal_) : openJournal();
+  catchUp();
+  std::vector<NewCommit> commits = outsideChanges();
+  bool seasonStart = false;
+  if (what_ == kNewYear) {
+    // A new year starts a season unless the league it replaces held no owners: a new year
+    // run again after one that failed, or on a league never entered.
+    const FileBytes owners = j->latestState()[kOwnerMaster.name];
+    seasonStart = owners && *owners != kOwnerTerminatorLine;
+  }
+  commits.push_back({what_, held_, seasonStart});
+  j->record(commits, runActive_ ? RunOnRecord::kEnd : RunOnRecord::kKeep);
+  // The commit point is passed: from here on the commit stands.
+  j.reset();
+  FolderState changed = std::move(held_);
+  held_.clear();
+  open_ = false;
+  runActive_ = false;
+  try {
+    putInPlace(inner_, changed, /*synced=*/false);
+  } catch (const LeagueError&) {
+    for (auto& [name, bytes] : changed) behind_[name] = bytes;
+  }
+}
+
+void JournalFileStore::commitSoFar() {
+  if (!open_) return;
+  end();
+  open_ = true;
+}
+
+void JournalFileStore::putRunFileBack() noexcept {
+  try {
+    std::unique_ptr<Journal> j = runJournal_ ? std::move(runJournal_) : openJournal();
+    const FileBytes before = j->latestState()[kStatsFile.name];
+    j.reset();
+    try {
+      putInPlace(inner_, {{kStatsFile.name, before}}, /*synced=*/true);
+    } catch (const LeagueError&) {
+      behind_[kStatsFile.name] = before;
+    }
+  } catch (const LeagueError&) {
+    // The journal cannot be read now: the next start-up puts the file back.
+  }
+}
+
+void JournalFileStore::drop() noexcept {
+  held_.clear();
+  open_ = false;
+  if (runActive_) {
+    runActive_ = false;
+    putRunFileBack();
+  }
+  runJournal_.reset();
+}
+
+std::optional<UnfinishedRun> JournalFileStore::unfinishedRun() {
+  try {
+    std::unique_ptr<Journal> j = openJournal();
+    std::optional<UnfinishedRun> run = j->unfinishedRun();
+    // A run is continued only on the league it started from.
+    if (run && run->base != j->latestNumber()) return std::nullopt;
+    return run;
+  } catch (const LeagueError&) {
+    // A journal that cannot be opened now has no run to offer; the run's start says why.
+    return std::nullopt;
+  }
+}
+
+void JournalFileStore::startRun(std::string_view date) {
+  std::unique_ptr<Journal> j = openJournal();
+  catchUp();
+  // TMSTATS.TMP is about to be written straight to the folder: whatever it holds now must be
+  // in the journal first.
+  j->record(outsideChanges());
+  j->startRun(date);
+  runJournal_ = std::move(j);
+  runActive_ = true;
+}
+
+void JournalFileStore::continueRun() {
+  std::unique_ptr<Journal> j = openJournal();
+  catchUp();
+  j->record(outsideChanges());
+  runJournal_ = std::move(j);
+  runActive_ = true;
+}
+
+void JournalFileStore::addRunEntry(std::string_view bytes) {
+  if (runJournal_) runJournal_->addRunEntry(bytes);
+}
+
+void JournalFileStore::dropRun() {
+  openJournal()->dropRun();
+}
+
+void JournalFileStore::finishSession() noexcept {
+  // A run the program could not finish stays as it is, TMSTATS.TMP included, until the next
+  // start-up puts the file back and offers the run's entries.
+  held_.clear();
+  open_ = false;
+  runActive_ = false;
+  runJournal_.reset();
+  try {
+    std::unique_ptr<Journal> j = openJournal();
+    catchUp();
+    if (!j->unapplied()) return;
+    for (const std::string& name : journalledFileNames()) inner_.sync(name);
+    j->markApplied();
+  } catch (const LeagueError&) {
+    // Left for the next start-up, which rolls the commit forward.
+  }
+}
+
+std::unique_ptr<JournalFileStore> startJournal(const std::string& folder, FileStore& inner) {
+  if (!folderCanBeWritten(folder)) return nullptr;
+  auto store = std::make_unique<JournalFileStore>(inner, folder);
+  try {
+    recoverFolder(folder, inner);
+  } catch (const LeagueError& e) {
+    // A disk that is full, or not ready, now: the league can still be looked at, and the
+    // first save tries again (and shows the disk's screen if it still cannot).
+    if (e.number != kErrDiskFull && e.number != kErrDiskNotReady && e.number != kErrWriteProtected)
+      throw;
+    store->needsRecovery_ = true;
+  }
+  return store;
+}
+
+}  // namespace league
