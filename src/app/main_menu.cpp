@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <new>
 
 #include "app/error_screen.h"
 #include "app/version.h"
@@ -64,14 +65,14 @@ struct MenuItem {
   std::string_view commit;
 };
 constexpr std::array<MenuItem, 8> kItems = {{
-    {newYear, "new year"},                 // 1
-    {enterOwners, "owner entry"},          // 2
-    {enterPlayers, "player entry"},        // 3
-    {updateOwners, "owner update"},        // 4
-    {updatePlayers, "player update"},      // 5
-    {enterGameStats, "stats"},             // 6: the run names its commit after its date
-    {runPrintMenu, "daily report"},        // 7: the daily report is the one that writes
-    {showOwnerPhoneList, "phone list"},    // 8: writes nothing
+    {newYear, "new year"},               // 1
+    {enterOwners, "owner entry"},        // 2
+    {enterPlayers, "player entry"},      // 3
+    {updateOwners, "owner update"},      // 4
+    {updatePlayers, "player update"},    // 5
+    {enterGameStats, "stats"},           // 6: the run names its commit after its date
+    {runPrintMenu, "daily report"},      // 7: the daily report is the one that writes
+    {showOwnerPhoneList, "phone list"},  // 8: writes nothing
 }};
 
 void drawMenu(Console& con, bool rejected) {
@@ -89,6 +90,15 @@ void drawMenu(Console& con, bool rejected) {
   }
 }
 
+// What the error trap does with an error a menu function raised: its saves are dropped, every
+// channel is closed unsaved, its printout abandoned, and the error's screen shown.
+void trapError(Session& s, int errorNumber) {
+  if (s.commits) s.commits->drop();
+  s.channels.closeAll();
+  s.printer.abandonJob();
+  showErrorScreen(s.console, errorNumber);
+}
+
 // One menu function under the error trap, its saves one commit.
 void runItem(Session& s, const MenuItem& item) {
   try {
@@ -97,10 +107,14 @@ void runItem(Session& s, const MenuItem& item) {
     if (s.commits) s.commits->end();
     s.printer.endJob();
   } catch (const LeagueError& e) {
-    if (s.commits) s.commits->drop();
-    s.channels.closeAll();
-    s.printer.abandonJob();
-    showErrorScreen(s.console, e.number);
+    trapError(s, e.number);
+  } catch (const InputClosed&) {
+    // The program is ending (a stop signal, the terminal gone): no error of the function.
+    throw;
+  } catch (const std::bad_alloc&) {
+    trapError(s, kErrOutOfMemory);
+  } catch (...) {
+    trapError(s, kErrInternal);
   }
 }
 

@@ -8,10 +8,14 @@
 namespace league {
 
 inline constexpr int kErrIllegalFunctionCall = 5;
+// The memory ran out in the middle of a menu function.
+inline constexpr int kErrOutOfMemory = 7;
 inline constexpr int kErrSubscriptOutOfRange = 9;
 inline constexpr int kErrPrinterTimeout = 24;
 inline constexpr int kErrDeviceFault = 25;
 inline constexpr int kErrOutOfPaper = 27;
+// Anything else that stopped a menu function: a fault of the program itself.
+inline constexpr int kErrInternal = 51;
 inline constexpr int kErrFileNotFound = 53;
 inline constexpr int kErrChannelOpen = 55;
 inline constexpr int kErrDeviceIo = 57;

@@ -74,10 +74,12 @@ RunEntry readRunEntry(std::string bytes) {
   e.player = readPlayerRecord(in);
   // An entry is laid out like a player record.
   const PlayerRecord entry = readPlayerRecord(in);
-  e.entry = StatsEntry{entry.ownerNumber, entry.positionCode, entry.playerName,
-                       entry.mlbTeam,     entry.runs,         entry.hits,
-                       entry.rbi,         entry.homeRuns,     entry.walks,
-                       entry.atBatsOrStrikeouts, entry.totalPoints};
+  e.entry = StatsEntry{entry.ownerNumber, entry.positionCode,
+                       entry.playerName,  entry.mlbTeam,
+                       entry.runs,        entry.hits,
+                       entry.rbi,         entry.homeRuns,
+                       entry.walks,       entry.atBatsOrStrikeouts,
+                       entry.totalPoints};
   return e;
 }
 

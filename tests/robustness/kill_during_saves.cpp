@@ -7,7 +7,8 @@
 // answer starts the save, types the answer and kills the program after a delay drawn from a
 // fixed seed over the time from that key until the save is over (measured once beforehand),
 // and a little past it. Afterwards every file is byte for byte either as it was before the
-// key or as the complete save left it, and the master files load. The next round's start must
+// key or as the complete save left it, once the next start-up has rolled a recorded save
+// forward, all files together, and the master files load. The next round's start must
 // have removed the temporaries a killed save left. A kill that finds a temporary in the folder,
 // or files of the old and the new state side by side, landed in the middle of the save; each
 // case must see some.
@@ -19,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "league/journal/folder_recovery.h"
 #include "robustness/league_fixtures.h"
 #include "robustness/program_under_pty.h"
 #include "robustness/save_cases.h"
@@ -92,7 +94,18 @@ TEST_P(KillDuringSave, EveryFileIsTheOldOrTheNewOne) {
     ASSERT_EQ(league.waitForExit(), 128 + SIGKILL);
     ++rounds;
 
+    // What the kill left, before the next start-up finishes or undoes it.
     const std::vector<std::string> leftovers = temporaries(folder);
+    const Snapshot killed = leagueFiles(snapshot(folder));
+    bool mixed = false;
+    for (const auto& [name, bytes] : after) {
+      auto found = killed.find(name);
+      const bool wasOld = old.contains(name)
+                              ? found != killed.end() && found->second == old.at(name)
+                              : found == killed.end();
+      mixed |= !wasOld;
+    }
+    recoverFolder(folder);
     const Snapshot now = leagueFiles(snapshot(folder));
     int asBefore = 0, asAfter = 0;
     for (const auto& [name, bytes] : after) {
@@ -102,17 +115,20 @@ TEST_P(KillDuringSave, EveryFileIsTheOldOrTheNewOne) {
       const bool isNew = found != now.end() && found->second == bytes;
       EXPECT_TRUE(wasOld || isNew) << name << " is neither the old nor the new file after kill "
                                    << rounds << (found == now.end() ? " (it is missing)" : "");
-      // A file the save leaves unchanged counts as neither.
+      // A file the save leaves unchanged counts as neither; the new year's copies are kept
+      // before its commit, so only the data files are judged together.
       if (old.contains(name) && old.at(name) == bytes) continue;
+      if (!isJournalledFile(name)) continue;
       asBefore += wasOld;
       asAfter += isNew && !wasOld;
     }
     EXPECT_EQ(loadFailure(folder), "") << "after kill " << rounds;
-    if (!leftovers.empty()) {
+    // After the start-up the folder is wholly the old or wholly the new league.
+    EXPECT_FALSE(asBefore > 0 && asAfter > 0)
+        << "old and new files side by side after kill " << rounds << " and a start-up";
+    if (!leftovers.empty() || (mixed && asAfter > 0)) {
       ++midSave;
-    } else if (asBefore > 0 && asAfter > 0) {
-      ++midSave;
-      ++betweenRenames;
+      betweenRenames += !leftovers.empty() ? 0 : 1;
     } else if (asAfter > 0) {
       ++complete;
     } else {

@@ -91,6 +91,8 @@ Snapshot snapshot(const std::string& folder) {
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     if (!entry.is_regular_file()) continue;
     const std::string name = entry.path().filename().string();
+    // The journal is judged by the files it puts in place, not by its own bytes.
+    if (name.starts_with("LEAGUE.DB")) continue;
     files[name] = readFile(folder, name).value_or("");
   }
   return files;

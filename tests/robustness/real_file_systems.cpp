@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "league/journal/journal.h"
 #include "robustness/league_fixtures.h"
 #include "robustness/program_under_pty.h"
 
@@ -82,8 +83,16 @@ TEST_F(RealFileSystem, PlayersEnteredUntilTheDiskIsFull) {
   TinyFileSystem disk(256 * 1024);
   writeFile(disk.path(), "OWNERMAS", owners);
   writeFile(disk.path(), "TMPLAYER", playersFile(players, 20));
-  // Room for one more copy of the player file as it is now, and not a page more.
-  disk.fill(pagesOf(playersFile(players, 20)) * kPage);
+  {
+    // A first start records the league in the journal.
+    ProgramUnderPty first(programPath(), disk.path());
+    ASSERT_TRUE(first.waitFor("PRESS ANY KEY TO CONTINUE")) << first.describe();
+    first.type("\r9\r");
+    ASSERT_EQ(first.waitForExit(), 0) << first.describe();
+  }
+  // Room for one more copy of the player file as it is now and for the journal to record
+  // it, and not much more.
+  disk.fill(2 * pagesOf(playersFile(players, 20)) * kPage + 8 * kPage);
 
   ProgramUnderPty league(programPath(), disk.path());
   ASSERT_TRUE(league.waitFor("PRESS ANY KEY TO CONTINUE")) << league.describe();
@@ -110,9 +119,13 @@ TEST_F(RealFileSystem, PlayersEnteredUntilTheDiskIsFull) {
           << "after the failed save of run " << run;
     } else {
       ++saved;
+      // Recorded, and in place unless the disk filled up after the journal took it: then
+      // the file is put in place at the next save or start-up.
       const std::string now = readFile(disk.path(), "TMPLAYER").value();
-      EXPECT_GT(now.size(), before.size());
-      EXPECT_NE(now.find("NEW PLAYER " + std::to_string(run)), std::string::npos);
+      const std::string recorded =
+          Journal::openForReading(disk.path())->latestState().at("TMPLAYER").value_or("");
+      EXPECT_NE(recorded.find("NEW PLAYER " + std::to_string(run)), std::string::npos);
+      EXPECT_TRUE(now == recorded || now == before);
     }
     EXPECT_EQ(readFile(disk.path(), "OWNERMAS"), owners);
     EXPECT_EQ(temporaries(disk.path()), std::vector<std::string>{});
@@ -130,7 +143,8 @@ TEST_F(RealFileSystem, PlayersEnteredUntilTheDiskIsFull) {
   ASSERT_TRUE(league.waitFor("DO YOU WANT TO ENTER MORE  (Y/N)?")) << league.describe();
   league.type("N\r");
   ASSERT_TRUE(league.waitFor("ENTER SELECTION NUMBER:")) << league.describe();
-  EXPECT_NE(readFile(disk.path(), "TMPLAYER").value().find("AFTER"), std::string::npos);
+  EXPECT_NE(readFile(disk.path(), "TMPLAYER").value().find("AFTER"), std::string::npos)
+      << league.describe();
   endProgram(league);
 }
 
@@ -144,11 +158,12 @@ struct SaveKeys {
 };
 
 // On a full disk, creating a file still works (it takes no room); writing into it does not.
+// The journal cannot take the start of a stats-entry run either, so the run stops where it
+// begins, right after the date, before TMSTATS.TMP is touched.
 const std::vector<SaveKeys> kSavesOnAFullDisk = {
     {"owner entry", "2\rNEW OWNER\r555-9999\rNEW TEAM\rN\r"},
     {"player entry", "3\r7\rR\rNEW PLAYER\r12\rN\r"},
-    {"stats entry, end of run", "6\rJUNE 5\rX\r", {"TMSTATS.TMP"}},
-    {"stats entry, an entry", "6\rJUNE 5\r\r4\r1\r2\r3\r1\r", {"TMSTATS.TMP"}},
+    {"stats entry", "6\rJUNE 5\r"},
     {"new year", "1\rY\r"},
 };
 

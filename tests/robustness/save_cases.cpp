@@ -1,5 +1,7 @@
 #include "robustness/save_cases.h"
 
+#include <filesystem>
+
 namespace league::robustness {
 
 std::vector<SaveCase> saveCases() {
@@ -43,6 +45,9 @@ std::vector<SaveCase> saveCases() {
 }
 
 void restore(const std::string& folder, const Snapshot& before) {
+  // A league as it was before: with no journal of what came after.
+  for (const char* journal : {"LEAGUE.DB", "LEAGUE.DB-wal", "LEAGUE.DB-shm"})
+    std::filesystem::remove(folder + "/" + journal);
   for (const auto& [name, bytes] : before) writeFile(folder, name, bytes);
 }
 

@@ -18,8 +18,10 @@
 
 namespace league::testing {
 
-struct KeysExhausted : std::runtime_error {
-  KeysExhausted() : std::runtime_error("the key script ran out") {}
+// The end of the input, as for a terminal that has gone away: the main menu's error trap lets
+// it through, so a failing test sees the screen as the dialogue left it.
+struct KeysExhausted : InputClosed {
+  KeysExhausted() : InputClosed(1) {}
 };
 
 class ScriptedKeys : public KeySource {

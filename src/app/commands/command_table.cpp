@@ -6,11 +6,11 @@ namespace league {
 
 const std::vector<const Command*>& commandTable() {
   static const std::vector<const Command*> table = {
-      // &kHistoryCommand,
+      &kHistoryCommand,
 
-      // &kUndoCommand,
+      &kUndoCommand,
 
-      // &kRestoreCommand,
+      &kRestoreCommand,
 
       &kImportCommand,
 

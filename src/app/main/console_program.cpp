@@ -14,6 +14,7 @@
 #include "console/terminal/terminal.h"
 #include "console/terminal/terminal_type.h"
 #include "league/folder_lock.h"
+#include "league/journal/journal_file_store.h"
 #include "league/new_year.h"
 #include "league/posix_file_store.h"
 
@@ -47,6 +48,16 @@ int runConsoleProgram() {
   } catch (const LeagueError&) {
     // A leftover that cannot be removed now is removed by the next save of its file.
   }
+  // Before the welcome screen: a save the last run could not finish is finished, and any
+  // file changed since is recorded, before anything can replace it.
+  std::unique_ptr<JournalFileStore> journalled;
+  try {
+    journalled = startJournal(".", store);
+  } catch (const LeagueError& e) {
+    std::fprintf(stderr, "league: %s (error %d)\n", e.what(), e.number);
+    return 1;
+  }
+  FileStore& files = journalled ? static_cast<FileStore&>(*journalled) : store;
   std::unique_ptr<PrinterPort> port = makePrinterPort(std::getenv("LEAGUE_PRINTER"));
 
   int status = 0;
@@ -54,7 +65,8 @@ int runConsoleProgram() {
     Terminal terminal;
     Console console(terminal, terminal);
     Printer printer(*port);
-    Session session(console, printer, store);
+    Session session(console, printer, files);
+    session.commits = journalled.get();
     try {
       showWelcome(console);
       runMainMenu(session);
@@ -63,9 +75,11 @@ int runConsoleProgram() {
       status = closed.exitStatus;
     }
   } catch (const std::exception& e) {
+    if (journalled) journalled->finishSession();
     std::fprintf(stderr, "league: %s\n", e.what());
     return 1;
   }
+  if (journalled) journalled->finishSession();
   return status;
 }
 

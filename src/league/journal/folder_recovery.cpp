@@ -94,21 +94,31 @@ void recoverFolder(const std::string& folder) {
   recoverFolder(folder, files);
 }
 
-CommitResult commitToFolder(const std::string& folder, std::string_view what,
-                            const FolderState& changes) {
+CommitResult commitToFolder(const std::string& folder,
+                            const std::function<std::optional<NewCommit>(Journal&)>& make) {
   PosixFileStore files(folder);
   std::unique_ptr<Journal> j = Journal::openForWriting(folder);
   recover(*j, files);
-  const std::vector<std::int64_t> numbers = j->record({{std::string(what), changes}});
+  const std::optional<NewCommit> commit = make(*j);
+  if (!commit) return {};
+  const std::vector<std::int64_t> numbers = j->record({*commit});
   if (numbers.empty()) return {};
+  // The commit point is passed: the commit stands whatever happens next.
   CommitResult result{numbers.back(), true};
   try {
-    putInPlace(files, changes, /*synced=*/true);
+    putInPlace(files, commit->changes, /*synced=*/true);
     j->markApplied();
   } catch (const LeagueError&) {
     result.applied = false;
   }
   return result;
+}
+
+CommitResult commitToFolder(const std::string& folder, std::string_view what,
+                            const FolderState& changes) {
+  return commitToFolder(folder, [&](Journal&) {
+    return std::optional<NewCommit>(NewCommit{std::string(what), changes});
+  });
 }
 
 std::int64_t commitChanges(const std::string& folder, std::string_view what,

@@ -12,6 +12,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -54,6 +56,10 @@ struct CommitResult {
 // nothing; after it, the commit stands and the failure is reported in `applied`.
 CommitResult commitToFolder(const std::string& folder, std::string_view what,
                             const FolderState& changes);
+// The same for a commit that depends on the journal as the start-up steps leave it (undo,
+// restore): `make` gives the commit, or nothing to record nothing.
+CommitResult commitToFolder(const std::string& folder,
+                            const std::function<std::optional<NewCommit>(Journal&)>& make);
 // The commit's number, or 0 when the changes change nothing.
 std::int64_t commitChanges(const std::string& folder, std::string_view what,
                            const FolderState& changes);

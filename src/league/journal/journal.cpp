@@ -19,8 +19,7 @@ namespace league {
 namespace {
 
 // Every file the journal keeps, whatever the state asked for.
-constexpr DataFile kJournalledFiles[] = {kOwnerMaster, kPlayerMaster, kStatsFile,
-                                         kDailyTotalsFile};
+constexpr DataFile kJournalledFiles[] = {kOwnerMaster, kPlayerMaster, kStatsFile, kDailyTotalsFile};
 
 constexpr const char* kSchema = R"sql(
   CREATE TABLE blobs(id INTEGER PRIMARY KEY, hash INTEGER NOT NULL, bytes BLOB NOT NULL);
@@ -96,8 +95,7 @@ bool checkJournalFile(const std::string& path) {
   const int err = errno;
   ::close(fd);
   if (rc != 0) throw LeagueError(fileErrorNumber(err), "stat " + path + ": " + std::strerror(err));
-  if (!S_ISREG(st.st_mode))
-    throw LeagueError(100 + EINVAL, path + " is not a regular file");
+  if (!S_ISREG(st.st_mode)) throw LeagueError(100 + EINVAL, path + " is not a regular file");
   return true;
 }
 
@@ -242,22 +240,28 @@ std::unique_ptr<Journal> Journal::openForReading(const std::string& folder) {
 
 std::unique_ptr<Journal> Journal::openForWriting(const std::string& folder) {
   const std::string path = folder + "/" + kJournalName;
-  checkJournalFile(path);
   // The journal and its log are created beside the data files: a folder that cannot be
   // written cannot take a commit. Said here with the folder's own reason.
   if (::access(folder.c_str(), W_OK) != 0) {
     const int err = errno;
     throw LeagueError(fileErrorNumber(err), "write " + folder + ": " + std::strerror(err));
   }
-  std::unique_ptr<Journal> j(new Journal(
-      openDatabase(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE), folder, /*writable=*/true));
-  // The file is never shared with other hosts: its locks can stay in this process.
-  j->exec("PRAGMA journal_mode = WAL");
-  // Every commit is synced before it counts.
-  j->exec("PRAGMA synchronous = FULL");
-  j->syncEach_ = true;
-  j->createOrCheckSchema();
-  return j;
+  const bool existed = checkJournalFile(path);
+  try {
+    std::unique_ptr<Journal> j(
+        new Journal(openDatabase(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE), folder, true));
+    j->exec("PRAGMA journal_mode = WAL");
+    // Every commit is synced before it counts.
+    j->exec("PRAGMA synchronous = FULL");
+    j->syncEach_ = true;
+    j->createOrCheckSchema();
+    return j;
+  } catch (const LeagueError&) {
+    // A journal that could not be made (a full disk) leaves nothing behind.
+    if (!existed)
+      for (const char* suffix : {"", "-wal", "-shm"}) ::unlink((path + suffix).c_str());
+    throw;
+  }
 }
 
 void Journal::createOrCheckSchema() {
@@ -375,8 +379,7 @@ std::int64_t Journal::storeBlob(std::string_view bytes) {
   return sqlite3_last_insert_rowid(db_);
 }
 
-std::vector<std::int64_t> Journal::record(const std::vector<NewCommit>& commits,
-                                          RunOnRecord run) {
+std::vector<std::int64_t> Journal::record(const std::vector<NewCommit>& commits, RunOnRecord run) {
   syncEachTransaction(true);
   Transaction t(*this, true);
   std::int64_t number = latestNumber();

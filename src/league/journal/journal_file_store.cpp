@@ -146,7 +146,14 @@ void JournalFileStore::remove(const std::string& name) {
 }
 
 std::unique_ptr<Journal> JournalFileStore::openJournal() {
+  recoverIfNeeded();
   return Journal::openForWriting(folder_);
+}
+
+void JournalFileStore::recoverIfNeeded() {
+  if (!needsRecovery_) return;
+  recoverFolder(folder_, inner_);
+  needsRecovery_ = false;
 }
 
 void JournalFileStore::catchUp() {
@@ -234,11 +241,16 @@ void JournalFileStore::drop() noexcept {
 }
 
 std::optional<UnfinishedRun> JournalFileStore::unfinishedRun() {
-  std::unique_ptr<Journal> j = openJournal();
-  std::optional<UnfinishedRun> run = j->unfinishedRun();
-  // A run is continued only on the league it started from.
-  if (run && run->base != j->latestNumber()) return std::nullopt;
-  return run;
+  try {
+    std::unique_ptr<Journal> j = openJournal();
+    std::optional<UnfinishedRun> run = j->unfinishedRun();
+    // A run is continued only on the league it started from.
+    if (run && run->base != j->latestNumber()) return std::nullopt;
+    return run;
+  } catch (const LeagueError&) {
+    // A journal that cannot be opened now has no run to offer; the run's start says why.
+    return std::nullopt;
+  }
 }
 
 void JournalFileStore::startRun(std::string_view date) {
@@ -269,7 +281,12 @@ void JournalFileStore::dropRun() {
 }
 
 void JournalFileStore::finishSession() noexcept {
-  drop();
+  // A run the program could not finish stays as it is, TMSTATS.TMP included, until the next
+  // start-up puts the file back and offers the run's entries.
+  held_.clear();
+  open_ = false;
+  runActive_ = false;
+  runJournal_.reset();
   try {
     std::unique_ptr<Journal> j = openJournal();
     catchUp();
@@ -283,8 +300,17 @@ void JournalFileStore::finishSession() noexcept {
 
 std::unique_ptr<JournalFileStore> startJournal(const std::string& folder, FileStore& inner) {
   if (!folderCanBeWritten(folder)) return nullptr;
-  recoverFolder(folder, inner);
-  return std::make_unique<JournalFileStore>(inner, folder);
+  auto store = std::make_unique<JournalFileStore>(inner, folder);
+  try {
+    recoverFolder(folder, inner);
+  } catch (const LeagueError& e) {
+    // A disk that is full, or not ready, now: the league can still be looked at, and the
+    // first save tries again (and shows the disk's screen if it still cannot).
+    if (e.number != kErrDiskFull && e.number != kErrDiskNotReady && e.number != kErrWriteProtected)
+      throw;
+    store->needsRecovery_ = true;
+  }
+  return store;
 }
 
 }  // namespace league

@@ -72,6 +72,12 @@ class JournalFileStore final : public ForwardingFileStore, public Commits {
   std::vector<NewCommit> outsideChanges();
   void putRunFileBack() noexcept;
 
+  // The start-up's recovery could not be done (a full or read-only disk): done first by the
+  // next commit.
+  void recoverIfNeeded();
+  bool needsRecovery_ = false;
+  friend std::unique_ptr<JournalFileStore> startJournal(const std::string&, FileStore&);
+
   FileStore& inner_;
   std::string folder_;
   bool open_ = false;

@@ -162,7 +162,9 @@ TEST(JournalTest, AReaderSeesEachCommitWhole) {
   EXPECT_EQ(reader->latestState().at("OWNERMAS"), "c");
   EXPECT_EQ(reader->latestState().at("TMPLAYER"), "d");
   EXPECT_EQ(reader->history().size(), 2u);
-  EXPECT_EQ(raisedNumber([&] { reader->record({{"x", {{"OWNERMAS", "e"}}}}); }),
+  EXPECT_EQ(raisedNumber([&] {
+              reader->record({{"x", {{"OWNERMAS", "e"}}}});
+            }),
             kErrWriteProtected);
 }
 
@@ -195,8 +197,7 @@ TEST(JournalTest, AJournalThatIsNotARegularFileIsRefused) {
     std::filesystem::remove_all(path);
     c.make();
     EXPECT_GT(raisedNumber([&] { Journal::openForWriting(dir.path()); }), 100) << c.what;
-    EXPECT_GT(raisedNumber([&] { Journal::openForReading(dir.path())->history(); }), 100)
-        << c.what;
+    EXPECT_GT(raisedNumber([&] { Journal::openForReading(dir.path())->history(); }), 100) << c.what;
     EXPECT_FALSE(elsewhere.read("X.DB")) << c.what << ": written through the link";
   }
 }

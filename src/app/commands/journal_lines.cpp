@@ -1,0 +1,37 @@
+#include "app/commands/journal_lines.h"
+
+#include <ctime>
+
+#include "app/commands/exit_status.h"
+
+namespace league {
+
+std::string commitLine(const CommitInfo& commit) {
+  char number[32];
+  std::snprintf(number, sizeof number, "%4lld", static_cast<long long>(commit.number));
+  char when[32] = "?";
+  const std::time_t t = static_cast<std::time_t>(commit.unixTime);
+  std::tm local{};
+  if (localtime_r(&t, &local)) std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", &local);
+  std::string line = std::string(number) + "  " + when + "  " + commit.what + " ";
+  for (const std::string& file : commit.files) line += " " + file;
+  return line;
+}
+
+int reportCommit(const std::string& folder, const CommitResult& result, std::ostream& out,
+                 std::ostream& err) {
+  if (result.number == 0) {
+    out << "nothing to change: the folder is already so\n";
+    return kExitSuccess;
+  }
+  std::unique_ptr<Journal> j = Journal::openForReading(folder);
+  if (std::optional<CommitInfo> c = j ? j->commit(result.number) : std::nullopt) {
+    out << commitLine(*c) << '\n';
+  }
+  if (!result.applied)
+    err << "league: commit " << result.number
+        << " is recorded; its files are put in place when the league is next opened\n";
+  return kExitSuccess;
+}
+
+}  // namespace league

@@ -1,0 +1,22 @@
+// How the journal's commands write a commit: one line of its number, local time, what made it
+// and the files it changed.
+#pragma once
+
+#include <ostream>
+#include <string>
+
+#include "league/journal/folder_recovery.h"
+#include "league/journal/journal.h"
+
+namespace league {
+
+// "  12  2026-07-04 21:30:05  stats JULY 4  DAILYTOT.TMP OWNERMAS TMPLAYER TMSTATS.TMP"
+std::string commitLine(const CommitInfo& commit);
+
+// What a changing command did: the new commit's line, or that nothing changed; and, when
+// its files could not all be put in place yet, that the next start of the league does it.
+// Returns the exit status.
+int reportCommit(const std::string& folder, const CommitResult& result, std::ostream& out,
+                 std::ostream& err);
+
+}  // namespace league

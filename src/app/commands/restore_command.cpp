@@ -1,0 +1,61 @@
+// league restore N: the folder made exactly as it was right after commit N, as a new commit
+// "restore N".
+#include <charconv>
+
+#include "app/commands/command.h"
+#include "app/commands/exit_status.h"
+#include "app/commands/journal_lines.h"
+
+namespace league {
+namespace {
+
+constexpr std::string_view kUsage = "restore N";
+
+// The commit number, if the word is one: digits only, 1 or more.
+std::optional<std::int64_t> commitNumber(const std::string& word) {
+  std::int64_t n = 0;
+  auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), n);
+  if (ec != std::errc() || end != word.data() + word.size() || n < 1 || word[0] == '+')
+    return std::nullopt;
+  return n;
+}
+
+bool checkRestoreArguments(const std::vector<std::string>& arguments, std::ostream& err) {
+  if (arguments.size() == 1 && commitNumber(arguments[0])) return true;
+  err << "league: restore needs one commit number (see league history)\nusage: league [-C DIR] "
+      << kUsage << '\n';
+  return false;
+}
+
+int runRestore(CommandContext& c) {
+  const std::int64_t n = *commitNumber(c.arguments.at(0));
+  if (!Journal::openForReading(c.folder)) {
+    c.err << "league: there is no commit " << n << ": the folder has no journal yet\n";
+    return kExitFailure;
+  }
+  bool missing = false;
+  const CommitResult result = commitToFolder(c.folder, [&](Journal& j) -> std::optional<NewCommit> {
+    if (n > j.latestNumber()) {
+      missing = true;
+      return std::nullopt;
+    }
+    return NewCommit{"restore " + std::to_string(n), j.stateAfter(n)};
+  });
+  if (missing) {
+    c.err << "league: there is no commit " << n << " (see league history)\n";
+    return kExitFailure;
+  }
+  return reportCommit(c.folder, result, c.out, c.err);
+}
+
+}  // namespace
+
+const Command kRestoreCommand{"restore",
+                              kUsage,
+                              "make the folder exactly as it was right after commit N (a new "
+                              "commit)",
+                              true,
+                              checkRestoreArguments,
+                              runRestore};
+
+}  // namespace league

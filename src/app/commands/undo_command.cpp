@@ -1,0 +1,50 @@
+// league undo: the folder made exactly as it was before the latest commit, as a new commit
+// "undo N", so that an undo can itself be undone.
+#include "app/commands/command.h"
+#include "app/commands/exit_status.h"
+#include "app/commands/journal_lines.h"
+
+namespace league {
+namespace {
+
+constexpr std::string_view kUsage = "undo";
+
+bool checkUndoArguments(const std::vector<std::string>& arguments, std::ostream& err) {
+  if (arguments.empty()) return true;
+  err << "league: undo takes no arguments: it takes back the latest commit\nusage: league [-C "
+         "DIR] "
+      << kUsage << '\n';
+  return false;
+}
+
+int runUndo(CommandContext& c) {
+  if (!Journal::openForReading(c.folder)) {
+    c.err << "league: nothing to undo: the folder has no journal yet\n";
+    return kExitFailure;
+  }
+  bool nothing = false;
+  const CommitResult result = commitToFolder(c.folder, [&](Journal& j) -> std::optional<NewCommit> {
+    const std::int64_t latest = j.latestNumber();
+    if (latest == 0) {
+      nothing = true;
+      return std::nullopt;
+    }
+    return NewCommit{"undo " + std::to_string(latest), j.stateAfter(latest - 1)};
+  });
+  if (nothing) {
+    c.err << "league: nothing to undo: the journal holds no commit\n";
+    return kExitFailure;
+  }
+  return reportCommit(c.folder, result, c.out, c.err);
+}
+
+}  // namespace
+
+const Command kUndoCommand{"undo",
+                           kUsage,
+                           "make the folder as it was before the latest commit (a new commit)",
+                           true,
+                           checkUndoArguments,
+                           runUndo};
+
+}  // namespace league
