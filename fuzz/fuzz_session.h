@@ -56,12 +56,18 @@ class MemoryFileStore : public FileStore {
     return std::make_unique<Writer>(*this, name, true);
   }
 
+  // The in-memory folder keeps no modes or owners to copy.
+  std::unique_ptr<FileWriter> rewriteLike(const std::string& name, const std::string&) override {
+    return rewrite(name);
+  }
+
   std::unique_ptr<FileWriter> append(const std::string& name) override {
     files[name];
     return std::make_unique<Writer>(*this, name, false);
   }
 
   bool exists(const std::string& name) override { return files.count(name) != 0; }
+  void remove(const std::string& name) override { files.erase(name); }
 
   std::optional<std::string> file(const std::string& name) const {
     auto it = files.find(name);

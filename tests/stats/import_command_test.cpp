@@ -33,9 +33,12 @@ std::string exampleFile() {
   return here.substr(0, here.rfind("/tests/")) + "/examples/day.csv";
 }
 
+// Every file of the folder, the journal's included, but for LEAGUE.DB-shm: SQLite's index of
+// the write-ahead log, which every reader of the journal touches and which holds no data.
 std::map<std::string, std::string> snapshot(const TempDir& dir) {
   std::map<std::string, std::string> files;
-  for (const std::string& name : dir.listing()) files[name] = dir.read(name).value_or("");
+  for (const std::string& name : dir.listing())
+    if (!name.ends_with("-shm")) files[name] = dir.read(name).value_or("");
   return files;
 }
 
@@ -263,7 +266,7 @@ TEST_F(ImportCommand, AFileThatCannotBeReadIsNamed) {
   EXPECT_EQ(run({day.file("missing.csv"), "--date", "D"}), kExitFailure);
   EXPECT_EQ(err.str(), "league: " + day.file("missing.csv") + ": No such file or directory\n");
   EXPECT_EQ(run({day.path(), "--date", "D"}), kExitFailure) << "a folder";
-  EXPECT_NE(err.str().find("league: " + day.path() + ": "), std::string::npos) << err.str();
+  EXPECT_EQ(err.str(), "league: " + day.path() + ": Is a directory\n");
   EXPECT_EQ(snapshot(dir), before);
 }
 
@@ -302,7 +305,8 @@ TEST(ImportArguments, AreCheckedBeforeAnythingIsTouched) {
   }
 }
 
-// Through the whole command line: the folder's lock, and the file relative to the folder.
+// Through the whole command line: the file relative to the folder of -C, and the folder's
+// lock, without which nothing is touched.
 TEST(ImportCommandLine, RunsInTheFolderOfMinusCUnderItsLock) {
   TempDir dir;
   OwnerTable o;
@@ -313,16 +317,25 @@ TEST(ImportCommandLine, RunsInTheFolderOfMinusCUnderItsLock) {
   dir.write("OWNERMAS", ownerFileBytes(o, 1));
   dir.write("TMPLAYER", playerFileBytes(p, 1, Split::kEntry));
   dir.write("day.csv", "team,player,h\nBOSTON RED SOX,JONES,2\n");
-  std::ostringstream out, err;
+  const std::vector<std::string> words = {"-C", dir.path(), "import", "day.csv", "--date", "D"};
   char home[4096];
   ASSERT_NE(::getcwd(home, sizeof home), nullptr);
-  const int status = runCommandLine({"-C", dir.path(), "import", "day.csv", "--date", "D"},
-                                    commandTable(), nullptr, out, err);
+
+  std::ostringstream out, err;
+  {
+    std::optional<FolderLock> other = FolderLock::acquire(dir.path());
+    ASSERT_TRUE(other.has_value());
+    const auto before = snapshot(dir);
+    EXPECT_EQ(runCommandLine(words, commandTable(), nullptr, out, err), kExitFailure);
+    ASSERT_EQ(::chdir(home), 0);
+    EXPECT_NE(err.str(), "");
+    EXPECT_EQ(snapshot(dir), before) << "another program holds the folder";
+  }
+  err.str("");
+  const int status = runCommandLine(words, commandTable(), nullptr, out, err);
   ASSERT_EQ(::chdir(home), 0);
   EXPECT_EQ(status, kExitSuccess) << err.str();
   EXPECT_EQ(dir.read("DAILYTOT.TMP"), "\"D\"\r\n1,\"ABLE\",\"ACES\",10\r\n0,\"\",\"\",0\r\n");
-  // The frame's lock is on the folder itself: no lock file is made.
-  EXPECT_FALSE(dir.read("LEAGUE.LCK").has_value());
 }
 
 }  // namespace

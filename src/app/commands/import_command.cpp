@@ -1,22 +1,30 @@
 // league import FILE --date TEXT [--again] [--dry-run]: a day's statistics from a CSV file,
-// with exactly the result of typing them into the stats-entry run, committed as one change
-// of the league ("stats TEXT"). Nothing is written unless the whole file is good.
+// with exactly the result of typing them into the stats-entry run, committed to the journal
+// as one change of the league ("stats TEXT"), so that undo takes it back. Nothing is written
+// unless the whole file is good.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <sstream>
 
 #include "app/commands/command.h"
 #include "app/commands/exit_status.h"
 #include "league/channels.h"
+#include "league/forwarding_file_store.h"
+#include "league/journal/folder_recovery.h"
+#include "league/journal/journal.h"
 #include "league/posix_file_store.h"
 #include "stats/csv_reader.h"
 #include "stats/stats_import.h"
 
 namespace league {
 namespace {
+
+// The journal's name of a day's commit, the same as the stats-entry run's: "stats JUNE 5".
+const std::string kStatsCommitPrefix = "stats ";
 
 constexpr std::string_view kUsage = "import FILE --date TEXT [--again] [--dry-run]";
 
@@ -92,42 +100,80 @@ bool checkImportArguments(const std::vector<std::string>& arguments, std::ostrea
 
 // The file's bytes; nothing, with the message written, when it cannot be read.
 std::optional<std::string> readFile(const std::string& path, std::ostream& err) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
     err << "league: " << path << ": " << std::strerror(errno) << '\n';
     return std::nullopt;
   }
   std::string bytes;
   char buffer[1 << 16];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      err << "league: " << path << ": " << std::strerror(errno) << '\n';
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(n));
     // Past the largest file the reader takes, the reader's own message says so.
     if (bytes.size() > kMaxCsvBytes) break;
   }
-  if (in.bad()) {
-    err << "league: " << path << ": cannot be read\n";
-    return std::nullopt;
-  }
+  ::close(fd);
   return bytes;
 }
 
-// The day's four files put in place together, as the end of the stats-entry run does: every
-// new file complete on disk before the first is put in place.
-void commitDay(const std::string& folder, const ImportedDay& day) {
-  PosixFileStore store(folder);
-  const std::pair<const DataFile*, const std::string*> files[] = {
-      {&kStatsFile, &day.statsFile},
-      {&kDailyTotalsFile, &day.dailyTotals},
-      {&kOwnerMaster, &day.ownerMaster},
-      {&kPlayerMaster, &day.playerMaster},
-  };
-  std::vector<std::unique_ptr<FileWriter>> writers;
-  for (const auto& [file, bytes] : files) {
-    writers.push_back(store.rewrite(file->name));
-    writers.back()->write(*bytes);
-    writers.back()->finish();
+// The league's files as the folder's recovery will leave them, read without writing anything:
+// a file of a commit recorded in the journal but not yet wholly put in place is the journal's.
+// Every other file is the folder's own, as the recovery records it.
+class RecoveredFiles : public ForwardingFileStore {
+ public:
+  RecoveredFiles(const std::string& folder, FileStore& inner) : ForwardingFileStore(inner) {
+    std::unique_ptr<Journal> journal = Journal::openForReading(folder);
+    if (!journal) return;
+    latestCommit_ = journal->latestNumber();
+    const std::optional<std::int64_t> unapplied = journal->unapplied();
+    if (!unapplied) return;
+    const FolderState latest = journal->latestState();
+    for (const CommitInfo& c : journal->history())
+      if (c.number >= *unapplied)
+        for (const std::string& name : c.files)
+          if (auto it = latest.find(name); it != latest.end()) fromJournal_[name] = it->second;
   }
-  for (std::unique_ptr<FileWriter>& writer : writers) writer->commit();
+
+  std::string readAll(const std::string& name) override {
+    auto it = fromJournal_.find(name);
+    if (it == fromJournal_.end()) return ForwardingFileStore::readAll(name);
+    if (!it->second) throw LeagueError(kErrFileNotFound, name);
+    return *it->second;
+  }
+  bool exists(const std::string& name) override {
+    auto it = fromJournal_.find(name);
+    return it == fromJournal_.end() ? ForwardingFileStore::exists(name) : it->second.has_value();
+  }
+
+  // The journal's latest commit when the files were read (0: none).
+  std::int64_t latestCommit() const { return latestCommit_; }
+
+ private:
+  FolderState fromJournal_;
+  std::int64_t latestCommit_ = 0;
+};
+
+// Whether a commit that raised an error is in the journal all the same: a failed sync of the
+// journal may leave it recorded, and then it is put in place the next time the folder is
+// opened. Telling the user that such a day was not saved would make them import it twice.
+std::optional<std::int64_t> recordedAfterAll(const std::string& folder, std::int64_t after,
+                                             const std::string& what) {
+  try {
+    std::unique_ptr<Journal> journal = Journal::openForReading(folder);
+    if (!journal) return std::nullopt;
+    for (const CommitInfo& c : journal->history())
+      if (c.number > after && c.what == what) return c.number;
+  } catch (const LeagueError&) {
+  }
+  return std::nullopt;
 }
 
 // The system's file error numbers in words.
@@ -166,9 +212,12 @@ int runImport(CommandContext& context) {
   const std::optional<std::string> bytes = readFile(a->file, err);
   if (!bytes) return kExitFailure;
 
-  PosixFileStore store(context.folder);
+  PosixFileStore folderFiles(context.folder);
   ImportedDay day;
+  std::int64_t latestCommit = 0;
   try {
+    RecoveredFiles store(context.folder, folderFiles);
+    latestCommit = store.latestCommit();
     const CsvFile csv = readCsv(*bytes);
     day = importDay(loadLeague(store), csv, a->date);
     if (!a->again && isLatestStatsDay(store, a->date)) {
@@ -194,13 +243,30 @@ int runImport(CommandContext& context) {
     context.out << "dry run: nothing written\n" << daySummaryText(day.summary);
     return kExitSuccess;
   }
+  const FolderState changes = {{kStatsFile.name, day.statsFile},
+                               {kDailyTotalsFile.name, day.dailyTotals},
+                               {kOwnerMaster.name, day.ownerMaster},
+                               {kPlayerMaster.name, day.playerMaster}};
+  const std::string what = kStatsCommitPrefix + a->date;
+  CommitResult commit;
   try {
-    commitDay(context.folder, day);
+    commit = commitToFolder(context.folder, what, changes);
   } catch (const LeagueError& e) {
-    err << "league: the day was not saved: " << fileErrorText(e) << '\n';
-    return kExitFailure;
+    const std::optional<std::int64_t> recorded =
+        recordedAfterAll(context.folder, latestCommit, what);
+    if (!recorded) {
+      err << "league: the day was not saved: " << fileErrorText(e) << '\n';
+      return kExitFailure;
+    }
+    commit = CommitResult{*recorded, false};
   }
   context.out << daySummaryText(day.summary);
+  // Past the commit point the day stands: what could not be written now is written when the
+  // folder is next opened.
+  if (!commit.applied)
+    err << "league: the day is commit " << commit.number
+        << " in the journal, but its files could not all be written yet; they are put in place "
+           "the next time the league is opened\n";
   return kExitSuccess;
 }
 
