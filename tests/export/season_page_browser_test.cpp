@@ -61,6 +61,8 @@ class Browser {
                                     "--disable-sync",
                                     "--user-data-dir=" + profile.path()};
     if (::geteuid() == 0) all.push_back("--no-sandbox");
+    // A container's small /dev/shm would make a long page crash the renderer.
+    all.push_back("--disable-dev-shm-usage");
     all.insert(all.end(), arguments.begin(), arguments.end());
     std::string outPath = output_.file("stdout"), errPath = output_.file("stderr");
 
@@ -259,13 +261,20 @@ std::string attributeEscaped(const std::string& text) {
 // window is never narrower than 500 pixels, so the page is laid out in a frame of the phone's
 // width inside a page of the test's own, whose script measures what the browser laid out.
 TEST_F(SeasonPageInBrowser, NothingSticksOutAtAPhonesWidth) {
-  std::string html = seasonPage(viewOf(snapshotOf(fullSeason())));
-  for (int width : {390, 1280}) {
-    std::string probe =
-        "<!DOCTYPE html><html><body style=\"margin:0\"><iframe id=\"f\" style=\"border:0\" "
-        "width=\"" +
-        std::to_string(width) + "\" height=\"844\" srcdoc=\"" + attributeEscaped(html) +
-        R"("></iframe>
+  // The longest texts the keyboard allows, without a blank to break them at.
+  MadeUpSeason season = fullSeason();
+  const std::string longest(255, 'W');
+  season.owners[0].ownerName = season.owners[0].teamName = longest;
+  season.players[0].playerName = season.players[0].mlbTeam = longest;
+  season.dates.back() = longest;
+  for (const std::string& html :
+       {seasonPage(viewOf(snapshotOf(fullSeason()))), seasonPage(viewOf(snapshotOf(season)))})
+    for (int width : {390, 1280}) {
+      std::string probe =
+          "<!DOCTYPE html><html><body style=\"margin:0\"><iframe id=\"f\" style=\"border:0\" "
+          "width=\"" +
+          std::to_string(width) + "\" height=\"844\" srcdoc=\"" + attributeEscaped(html) +
+          R"("></iframe>
 <script>
 window.addEventListener('load', () => {
   const d = document.getElementById('f').contentDocument;
@@ -274,19 +283,19 @@ window.addEventListener('load', () => {
       d.documentElement.clientWidth + ' ' + wide.length + ' ' + d.querySelectorAll('table').length);
 });
 </script></body></html>)";
-    std::string name = "probe" + std::to_string(width) + ".html";
-    dir.write(name, probe);
-    std::string dom = browser->dumpDom(dir.file(name), "1400,900");
-    std::vector<std::string> found = captures(dom, "data-probe=\"", "\"");
-    ASSERT_EQ(found.size(), 1u) << width;
-    std::istringstream in(found[0]);
-    int pageWidth = 0, frameWidth = 0, scrollingTables = -1, tables = 0;
-    in >> pageWidth >> frameWidth >> scrollingTables >> tables;
-    EXPECT_GT(frameWidth, width - 30) << width;
-    EXPECT_LE(pageWidth, frameWidth) << width;
-    EXPECT_EQ(scrollingTables, 0) << width;
-    EXPECT_EQ(tables, 22) << width;  // standings, the latest day, twenty rosters
-  }
+      std::string name = "probe" + std::to_string(width) + ".html";
+      dir.write(name, probe);
+      std::string dom = browser->dumpDom(dir.file(name), "1400,900");
+      std::vector<std::string> found = captures(dom, "data-probe=\"", "\"");
+      ASSERT_EQ(found.size(), 1u) << width;
+      std::istringstream in(found[0]);
+      int pageWidth = 0, frameWidth = 0, scrollingTables = -1, tables = 0;
+      in >> pageWidth >> frameWidth >> scrollingTables >> tables;
+      EXPECT_GT(frameWidth, width - 30) << width;
+      EXPECT_LE(pageWidth, frameWidth) << width;
+      EXPECT_EQ(scrollingTables, 0) << width;
+      EXPECT_EQ(tables, 22) << width;  // standings, the latest day, twenty rosters
+    }
 }
 
 // The page printed on A4 and on Letter, as a printer set to either would take it.
