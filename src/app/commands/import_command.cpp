@@ -268,6 +268,11 @@ int runImport(CommandContext& context) {
     commit = CommitResult{*recorded, false};
   }
   context.out << daySummaryText(day.summary);
+  if (commit.number == 0) {
+    context.out << "nothing to save: the league's files already hold this day\n";
+  } else {
+    context.out << "saved as commit " << commit.number << " (" << what << ")\n";
+  }
   // Past the commit point the day stands: what could not be written now is written when the
   // folder is next opened.
   if (!commit.applied)
