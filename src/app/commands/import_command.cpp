@@ -222,6 +222,15 @@ int runImport(CommandContext& context) {
   std::unique_ptr<Journal> journal;
   try {
     journal = Journal::openForReading(context.folder);
+    // Taking up an unfinished run puts back the players and owners its entries left, which
+    // would undo the imported day's totals for them.
+    if (const std::optional<UnfinishedRun> run =
+            journal ? journal->unfinishedRun() : std::nullopt) {
+      err << "league: the stats-entry run of \"" << run->date
+          << "\" was left unfinished: go on with it or drop it at main-menu item 6 before "
+             "importing a day\n";
+      return kExitFailure;
+    }
     RecoveredFiles store(journal.get(), folderFiles);
     latestCommit = store.latestCommit();
     const CsvFile csv = readCsv(*bytes);
