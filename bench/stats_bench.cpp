@@ -1,6 +1,7 @@
 // One full day of the stats-entry run: a roster of 200 entered player by player on the real
 // forms, each entry appended to TMSTATS.TMP, then the rewrite of the season files.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <cstdlib>
 #include <stdexcept>
@@ -9,6 +10,7 @@
 #include "console/printer.h"
 #include "league/master_files.h"
 #include "league/posix_file_store.h"
+#include "league/system_calls.h"
 #include "stats/stats_entry.h"
 
 namespace league {
@@ -88,16 +90,43 @@ struct Day {
   Session session;
 };
 
-// The season totals grow from one iteration to the next; the work of a day does not.
-void BM_FullDayOfStatsEntry(benchmark::State& state) {
+double seconds(const timeval& t) {
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+}
+
+// The season totals grow from one iteration to the next; the work of a day does not. "user"
+// and "system" are this thread's CPU per day in milliseconds, from getrusage.
+void runDays(benchmark::State& state) {
   Day day;
+  rusage before{};
+  getrusage(RUSAGE_THREAD, &before);
   for (auto _ : state) {
     day.keys.restart();
     enterGameStats(day.session);
     if (!day.keys.done()) state.SkipWithError("the run ended before the day's keys did");
   }
+  rusage after{};
+  getrusage(RUSAGE_THREAD, &after);
+  const double days = static_cast<double>(state.iterations());
+  state.counters["user_ms"] = (seconds(after.ru_utime) - seconds(before.ru_utime)) * 1e3 / days;
+  state.counters["system_ms"] = (seconds(after.ru_stime) - seconds(before.ru_stime)) * 1e3 / days;
+}
+
+void BM_FullDayOfStatsEntry(benchmark::State& state) {
+  runDays(state);
 }
 BENCHMARK(BM_FullDayOfStatsEntry)->Unit(benchmark::kMillisecond);
+
+// The same day with fsync() a call that returns at once: the program's own work, without
+// what the disk's flushing costs.
+void BM_FullDayOfStatsEntryFsyncAside(benchmark::State& state) {
+  SystemCalls& calls = systemCalls();
+  const SystemCalls saved = calls;
+  calls.fsync = [](int) { return 0; };
+  runDays(state);
+  calls = saved;
+}
+BENCHMARK(BM_FullDayOfStatsEntryFsyncAside)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace league

@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <system_error>
 
 namespace league {
@@ -68,10 +69,13 @@ float numberFromAnswer(std::string_view answer) {
   }
   bool anyDigit = false;
   bool point = false;
+  int digits = 0;
+  std::int32_t whole = 0;
   for (; i < s.size(); ++i) {
     if (isDigit(s[i])) {
       number += s[i];
       anyDigit = true;
+      if (++digits <= 7) whole = whole * 10 + (s[i] - '0');
     } else if (s[i] == '.' && !point) {
       number += '.';
       point = true;
@@ -80,6 +84,7 @@ float numberFromAnswer(std::string_view answer) {
     }
   }
   if (!anyDigit) return 0.0f;
+  bool exponentRead = false;
   if (i < s.size() && (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd')) {
     std::string exponent = "e";
     std::size_t j = i + 1;
@@ -92,7 +97,15 @@ float numberFromAnswer(std::string_view answer) {
       exponent += s[j];
       exponentDigit = true;
     }
-    if (exponentDigit) number += exponent;
+    if (exponentDigit) {
+      number += exponent;
+      exponentRead = true;
+    }
+  }
+  // A whole number of at most 7 digits is exact in a float: no need to parse it.
+  if (!point && !exponentRead && digits <= 7) {
+    const float value = static_cast<float>(whole);
+    return number[0] == '-' ? -value : value;
   }
 
   float value = 0.0f;

@@ -181,13 +181,28 @@ char* body(const Digits& d, int precision, char* out) {
   return std::to_chars(out, out + 4, std::abs(e - 1)).ptr;
 }
 
+// A whole number below 10^limitDigits in magnitude, with its sign place, as plain digits; the
+// end of the text, or nullptr for any other number.
+char* wholeNumber(float x, float limit, char* out) {
+  const float magnitude = std::fabs(x);
+  if (!(magnitude < limit)) return nullptr;
+  const auto whole = static_cast<std::int32_t>(magnitude);
+  if (static_cast<float>(whole) != magnitude) return nullptr;
+  return std::to_chars(out, out + 12, whole).ptr;
+}
+
 }  // namespace
 
 std::string displayNumber(float x) {
   char text[32];
   char* out = text;
   *out++ = x < 0 ? '-' : ' ';
-  out = body(significantDigits(x, 7), 7, out);
+  // Up to 7 digits a whole number is its digits; from 8 digits it takes the exponent form.
+  if (char* end = wholeNumber(x, 10000000.0f, out)) {
+    out = end;
+  } else {
+    out = body(significantDigits(x, 7), 7, out);
+  }
   *out++ = ' ';
   return std::string(text, out);
 }
@@ -196,7 +211,12 @@ std::string fileNumber(float x) {
   char text[40];
   char* out = text;
   if (x < 0) *out++ = '-';
-  out = body(significantDigits(x, 16), 16, out);
+  // Every whole number a float holds exactly below 2^24 has at most 8 digits.
+  if (char* end = wholeNumber(x, 16777216.0f, out)) {
+    out = end;
+  } else {
+    out = body(significantDigits(x, 16), 16, out);
+  }
   return std::string(text, out);
 }
 

@@ -58,19 +58,30 @@ class Printer {
   int column() const { return column_; }
 
  private:
-  // Bytes held back before a run goes out.
-  static constexpr std::size_t kRunLength = 8192;
+  // Bytes held back before a run goes out; room for one more line beyond it.
+  static constexpr std::size_t kRunLength = 32768;
+  static constexpr std::size_t kHeldRoom = kRunLength + 2 * kPrinterWidth + 4;
 
   void put(unsigned char byte);
   void lineEnd();
   void emit(unsigned char byte);
+  // Holds count characters that all fit on the line and all move the column.
+  void hold(const unsigned char* bytes, std::size_t count);
+  void holdBlanks(int count);
+  void startHolding();
+  void sendIfFull();
+  // The column before held byte n, worked out from the column before the first one.
+  int columnBeforeHeld(std::size_t n) const;
 
   PrinterPort& port_;
   bool runs_;
   int column_ = 0;
   std::vector<unsigned char> held_;
-  // The column before each held byte went out: where the column stands if that byte fails.
-  std::vector<std::uint8_t> heldColumns_;
+  std::size_t heldCount_ = 0;
+  int heldStartColumn_ = 0;
+  // Where each line end (CR LF) the printer made stands among the held bytes: a CR or LF
+  // inside a text moves no column and ends no line.
+  std::vector<std::uint32_t> heldLineEnds_;
 };
 
 }  // namespace league

@@ -9,7 +9,9 @@ Screen::Screen() {
 }
 
 void Screen::clear() {
-  for (auto& row : cells_) row.fill(Cell{' ', fg_, bg_});
+  // One row of blanks, copied to the others.
+  cells_[0].fill(Cell{' ', fg_, bg_});
+  for (int r = 1; r < kRows; ++r) cells_[r] = cells_[0];
   row_ = 1;
   column_ = 1;
 }
@@ -36,7 +38,27 @@ void Screen::writeText(std::string_view text) {
 }
 
 void Screen::writeRaw(std::string_view text) {
-  for (char c : text) writeChar(c);
+  // As many characters at a time as the row has room for.
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::size_t room = static_cast<std::size_t>(kColumns - column_ + 1);
+    const std::size_t n = std::min(room, text.size() - i);
+    Cell* cell = &cells_[row_ - 1][column_ - 1];
+    const char* from = text.data() + i;
+    const std::uint8_t fg = fg_;
+    const std::uint8_t bg = bg_;
+    for (std::size_t k = 0; k < n; ++k) {
+      cell[k].ch = from[k];
+      cell[k].fg = fg;
+      cell[k].bg = bg;
+    }
+    i += n;
+    if (n == room) {
+      endLine();
+    } else {
+      column_ += static_cast<int>(n);
+    }
+  }
 }
 
 void Screen::writeChar(char c) {
@@ -51,7 +73,12 @@ void Screen::writeChar(char c) {
 void Screen::tabTo(int column) {
   column = std::clamp(column, 1, kColumns);
   if (column_ > column) endLine();
-  while (column_ < column) writeChar(' ');
+  if (column_ < column) {
+    // The blanks stay on this row: column is at most 80.
+    Cell* cell = &cells_[row_ - 1][column_ - 1];
+    for (int k = 0; k < column - column_; ++k) cell[k] = Cell{' ', fg_, bg_};
+    column_ = column;
+  }
 }
 
 void Screen::endLine() {
@@ -77,7 +104,7 @@ void Screen::rubOut() {
 }
 
 void Screen::scroll() {
-  std::move(cells_.begin() + 1, cells_.begin() + kScrollRows, cells_.begin());
+  std::copy(cells_.begin() + 1, cells_.begin() + kScrollRows, cells_.begin());
   cells_[kScrollRows - 1].fill(Cell{' ', fg_, bg_});
 }
 

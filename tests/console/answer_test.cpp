@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfloat>
+#include <charconv>
+#include <cstdint>
+#include <string>
 
 namespace league {
 namespace {
@@ -59,6 +63,40 @@ INSTANTIATE_TEST_SUITE_P(Answers, TextAnswers,
                                            TextAnswer{"TRAILING  ", "TRAILING  "},
                                            TextAnswer{",X", ""}, TextAnswer{"O\"BRIEN", "O\"BRIEN"},
                                            TextAnswer{"\t\nY", "Y"}));
+
+// The short way for whole numbers of up to seven digits gives the very float the full parse
+// gives, sign (and the sign of zero) included, with leading zeros and text behind.
+TEST(NumberAnswers, WholeNumbersReadAsTheFullParseReadsThem) {
+#if defined(__SANITIZE_ADDRESS__)
+  const int stride = 101;
+#else
+  const int stride = 1;
+#endif
+  auto parsed = [](const std::string& digits) {
+    float value = 0;
+    std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    return value;
+  };
+  for (int n = 0; n < 10000000; n += stride) {
+    const std::string digits = std::to_string(n);
+    const float want = parsed(digits);
+    ASSERT_EQ(std::bit_cast<std::uint32_t>(numberFromAnswer(digits)),
+              std::bit_cast<std::uint32_t>(want))
+        << digits;
+    if (n % 997 == 0) {
+      for (const std::string& typed : {"-" + digits, "+" + digits + "X", "  0" + digits + ",5"}) {
+        const float full = parsed(typed[0] == '-' ? typed : digits);
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(numberFromAnswer(typed)),
+                  std::bit_cast<std::uint32_t>(full))
+            << typed;
+      }
+    }
+  }
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(numberFromAnswer("-0")),
+            std::bit_cast<std::uint32_t>(-0.0f));
+  EXPECT_EQ(numberFromAnswer("12345678"), 12345678.0f);
+  EXPECT_EQ(numberFromAnswer("0000000016777217"), 16777216.0f);
+}
 
 }  // namespace
 }  // namespace league

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "console/league_error.h"
 #include "support/fake_printer.h"
@@ -280,6 +281,36 @@ TEST(PrinterRunTest, AbandonedJobDeliversWhatWasPrinted) {
   printer.abandonJob();
   EXPECT_EQ(port.bytes, "HALF");
   EXPECT_EQ(port.abandonedJobs, 1);
+}
+
+// Texts sent whole in runs print the very bytes they print one by one: control characters
+// anywhere (they move no column), texts that wrap, tabs, from any column.
+TEST(PrinterRunTest, RunsPrintWhatByteByBytePrints) {
+  std::vector<std::string> texts = {"", "A", repeat(80, 'y'), repeat(100, 'z'), "\x7f\xff\x80"};
+  for (int at = 0; at < 20; ++at) {
+    std::string t = repeat(20, 'a');
+    t[at] = static_cast<char>(at % 3 == 0 ? 7 : at % 3 == 1 ? 13 : 31);
+    texts.push_back(t);
+    texts.push_back(repeat(75, 'b') + t);
+  }
+  for (int start : {0, 1, 40, 70, 79}) {
+    for (const std::string& text : texts) {
+      SCOPED_TRACE("column " + std::to_string(start) + ", text of " + std::to_string(text.size()));
+      FakePrinter one, held;
+      held.runs = true;
+      Printer a(one), b(held);
+      for (Printer* p : {&a, &b}) {
+        p->printTab(start + 1);
+        p->printText(text);
+        p->printTab(30);
+        p->printText(text);
+        p->printNumber(-2.5f);
+      }
+      EXPECT_EQ(a.column(), b.column());
+      b.flush();
+      EXPECT_EQ(one.bytes, held.bytes);
+    }
+  }
 }
 
 }  // namespace

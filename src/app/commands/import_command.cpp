@@ -129,8 +129,8 @@ std::optional<std::string> readFile(const std::string& path, std::ostream& err) 
 // Every other file is the folder's own, as the recovery records it.
 class RecoveredFiles : public ForwardingFileStore {
  public:
-  RecoveredFiles(const std::string& folder, FileStore& inner) : ForwardingFileStore(inner) {
-    std::unique_ptr<Journal> journal = Journal::openForReading(folder);
+  // journal: the folder's, or null when it has none yet.
+  RecoveredFiles(Journal* journal, FileStore& inner) : ForwardingFileStore(inner) {
     if (!journal) return;
     latestCommit_ = journal->latestNumber();
     const std::optional<std::int64_t> unapplied = journal->unapplied();
@@ -164,6 +164,8 @@ class RecoveredFiles : public ForwardingFileStore {
 // Whether a commit that raised an error is in the journal all the same: a failed sync of the
 // journal may leave it recorded, and then it is put in place the next time the folder is
 // opened. Telling the user that such a day was not saved would make them import it twice.
+// It must be asked on a connection opened when no other is open, which reads the journal's log
+// afresh as the next opening of the folder will.
 std::optional<std::int64_t> recordedAfterAll(const std::string& folder, std::int64_t after,
                                              const std::string& what) {
   try {
@@ -215,8 +217,12 @@ int runImport(CommandContext& context) {
   PosixFileStore folderFiles(context.folder);
   ImportedDay day;
   std::int64_t latestCommit = 0;
+  // Kept open until the commit is made: while one connection is open, the next one opens
+  // without reading the journal's whole write-ahead log again.
+  std::unique_ptr<Journal> journal;
   try {
-    RecoveredFiles store(context.folder, folderFiles);
+    journal = Journal::openForReading(context.folder);
+    RecoveredFiles store(journal.get(), folderFiles);
     latestCommit = store.latestCommit();
     const CsvFile csv = readCsv(*bytes);
     day = importDay(loadLeague(store), csv, a->date);
@@ -252,6 +258,7 @@ int runImport(CommandContext& context) {
   try {
     commit = commitToFolder(context.folder, what, changes);
   } catch (const LeagueError& e) {
+    journal.reset();
     const std::optional<std::int64_t> recorded =
         recordedAfterAll(context.folder, latestCommit, what);
     if (!recorded) {
