@@ -95,7 +95,7 @@ bool checkJournalFile(const std::string& path) {
   const int err = errno;
   ::close(fd);
   if (rc != 0) throw LeagueError(fileErrorNumber(err), "stat " + path + ": " + std::strerror(err));
-  if (!S_ISREG(st.st_mode)) throw LeagueError(100 + EINVAL, path + " is not a regular file");
+  if (!S_ISREG(st.st_mode)) throw LeagueError(kErrNotAPlainFile, path + " is not a plain file");
   return true;
 }
 

@@ -53,6 +53,8 @@ TEST(JournalCost, TheEndOfAFullRunSyncsNoMoreThanAFullyCrashSafeRawSave) {
       journalled, unjournalled, kRawCrashSafeSyncs);
   unregisterCrashPointVfs();
   EXPECT_LE(journalled, kRawCrashSafeSyncs);
+  // One for TMSTATS.TMP as the run closes it, one for the journal's commit.
+  EXPECT_LE(journalled, 2);
   EXPECT_LT(journalled, unjournalled);
   RecordProperty("journalled_syncs", static_cast<int>(journalled));
 }
