@@ -93,7 +93,8 @@ const char kExampleSummary[] =
 TEST_F(ImportCommand, TheShippedExampleImportsIntoASmallLeague) {
   ASSERT_EQ(run({exampleFile(), "--date", "JUNE 5"}), kExitSuccess) << err.str();
   EXPECT_EQ(err.str(), "");
-  EXPECT_EQ(out.str(), kExampleSummary);
+  // The folder had no journal yet: commit 1 holds the league as it was.
+  EXPECT_EQ(out.str(), std::string(kExampleSummary) + "saved as commit 2 (stats JUNE 5)\n");
   EXPECT_EQ(dir.read("TMSTATS.TMP"),
             "1,\"P\",\"PITCHING STAFF\",\"ATLANTA BRAVES\"\r\n4,7,0,0,3,7,28\r\n"
             "2,\"R\",\"JONES\",\"BOSTON RED SOX\"\r\n1,3,3,1,0,7,33\r\n"

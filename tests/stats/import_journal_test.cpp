@@ -131,6 +131,26 @@ TEST_F(ImportJournal, ACommitNotYetInPlaceIsTheLeagueTheDayStartsFrom) {
   EXPECT_EQ(history[history.size() - 2].what, "owner update");
 }
 
+// Taking up an unfinished stats-entry run puts back the players and owners its entries left:
+// an import in between would be undone by it, so the import waits until the run is ended.
+TEST_F(ImportJournal, AnUnfinishedStatsEntryRunIsEndedFirst) {
+  ASSERT_EQ(import({"--date", "JUNE 5"}), kExitSuccess) << err.str();
+  Journal::openForWriting(dir.path())->startRun("JUNE 6");
+  const auto before = dataFiles(dir);
+  const std::int64_t latest = Journal::openForReading(dir.path())->latestNumber();
+  for (const char* dryRun : {"--dry-run", "--again"}) {
+    EXPECT_EQ(import({"--date", "JUNE 6", dryRun}), kExitFailure);
+    EXPECT_EQ(err.str(),
+              "league: the stats-entry run of \"JUNE 6\" was left unfinished: go on with it or "
+              "drop it at main-menu item 6 before importing a day\n");
+  }
+  EXPECT_EQ(dataFiles(dir), before);
+  EXPECT_EQ(Journal::openForReading(dir.path())->latestNumber(), latest);
+
+  Journal::openForWriting(dir.path())->dropRun();
+  EXPECT_EQ(import({"--date", "JUNE 6"}), kExitSuccess) << err.str();
+}
+
 // Every system call of the import, in the data files and in the journal, failing in turn and
 // the import killed at each in turn: the league is then, once the folder is next opened,
 // wholly as before the day or wholly as after it; a day reported as saved is never lost, and

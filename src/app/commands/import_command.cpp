@@ -222,6 +222,15 @@ int runImport(CommandContext& context) {
   std::unique_ptr<Journal> journal;
   try {
     journal = Journal::openForReading(context.folder);
+    // Taking up an unfinished run puts back the players and owners its entries left, which
+    // would undo the imported day's totals for them.
+    if (const std::optional<UnfinishedRun> run =
+            journal ? journal->unfinishedRun() : std::nullopt) {
+      err << "league: the stats-entry run of \"" << run->date
+          << "\" was left unfinished: go on with it or drop it at main-menu item 6 before "
+             "importing a day\n";
+      return kExitFailure;
+    }
     RecoveredFiles store(journal.get(), folderFiles);
     latestCommit = store.latestCommit();
     const CsvFile csv = readCsv(*bytes);
@@ -268,6 +277,11 @@ int runImport(CommandContext& context) {
     commit = CommitResult{*recorded, false};
   }
   context.out << daySummaryText(day.summary);
+  if (commit.number == 0) {
+    context.out << "nothing to save: the league's files already hold this day\n";
+  } else {
+    context.out << "saved as commit " << commit.number << " (" << what << ")\n";
+  }
   // Past the commit point the day stands: what could not be written now is written when the
   // folder is next opened.
   if (!commit.applied)
