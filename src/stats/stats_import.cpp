@@ -421,7 +421,7 @@ int loadMasterFile(const DataFile& file, Load load) {
       case kErrPastEndOfFile:
         throw LeagueFilesError(name + " ends before its last record: the file is damaged");
       default:
-        throw LeagueFilesError(name + " cannot be read (error " + std::to_string(e.number) + ")");
+        throw LeagueFilesError(name + " cannot be read: " + e.what());
     }
   }
 }
