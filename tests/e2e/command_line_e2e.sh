@@ -47,14 +47,6 @@ run -C "$E2E_DIR/missing"
   e2e_fail "a missing folder gave status $status and: $(cat "$err")"
 expect_untouched "-C missing"
 
-# The console program without a terminal: one line, status 1, nothing touched.
-printf 'PAPER' >"$E2E_DIR/OWNERMAS.tmp"
-run
-[ "$status" = 1 ] && [ "$(wc -l <"$err")" = 1 ] && grep -q "^league: .*terminal" "$err" ||
-  e2e_fail "without a terminal: status $status and: $(cat "$err")"
-[ "$(ls -A "$E2E_DIR")" = OWNERMAS.tmp ] || e2e_fail "without a terminal the folder changed"
-rm "$E2E_DIR/OWNERMAS.tmp"
-
 # The console program in another folder: its files are there, none here.
 league_dir="$E2E_TMUX_DIR/league folder"
 mkdir "$league_dir"

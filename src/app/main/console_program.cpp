@@ -41,12 +41,6 @@ int runConsoleProgram() {
     std::fputs("league: another league program is already running in this folder\n", stderr);
     return 1;
   }
-  // The lock is on the folder itself and changes nothing in it; without a terminal the program
-  // ends here, before the start-up touches any file.
-  if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
-    std::fputs("league: standard input and output must be a terminal\n", stderr);
-    return 1;
-  }
 
   PosixFileStore store(".");
   try {
