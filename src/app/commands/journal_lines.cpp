@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "app/commands/exit_status.h"
+#include "console/league_error.h"
 
 namespace league {
 
@@ -24,9 +25,16 @@ int reportCommit(const std::string& folder, const CommitResult& result, std::ost
     out << "nothing to change: the folder is already so\n";
     return kExitSuccess;
   }
-  std::unique_ptr<Journal> j = Journal::openForReading(folder);
-  if (std::optional<CommitInfo> c = j ? j->commit(result.number) : std::nullopt) {
+  // The commit stands: a journal that cannot be read back now only shortens the line.
+  std::optional<CommitInfo> c;
+  try {
+    if (std::unique_ptr<Journal> j = Journal::openForReading(folder)) c = j->commit(result.number);
+  } catch (const LeagueError&) {
+  }
+  if (c) {
     out << commitLine(*c) << '\n';
+  } else {
+    out << "commit " << result.number << '\n';
   }
   if (!result.applied)
     err << "league: commit " << result.number

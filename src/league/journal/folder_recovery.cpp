@@ -101,7 +101,9 @@ CommitResult commitToFolder(const std::string& folder,
   recover(*j, files);
   const std::optional<NewCommit> commit = make(*j);
   if (!commit) return {};
-  const std::vector<std::int64_t> numbers = j->record({*commit});
+  j->foldLogOnClose();
+  const std::vector<std::int64_t> numbers = recordOrFind(j, {*commit});
+  j->foldLogOnClose();
   if (numbers.empty()) return {};
   // The commit point is passed: the commit stands whatever happens next.
   CommitResult result{numbers.back(), true};

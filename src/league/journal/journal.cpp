@@ -503,6 +503,39 @@ void Journal::dropRun() {
   t.commit();
 }
 
+void Journal::foldLogOnClose() {
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+}
+
+std::vector<std::int64_t> recordOrFind(std::unique_ptr<Journal>& j,
+                                       const std::vector<NewCommit>& commits, RunOnRecord run,
+                                       KnownState* known) {
+  const std::int64_t before = j->latestNumber();
+  const std::string folder = j->folder();
+  try {
+    return j->record(commits, run, known);
+  } catch (const LeagueError&) {
+    // The failed connection goes first, so that the fresh one reads the log as it is on disk.
+    j.reset();
+    std::unique_ptr<Journal> again;
+    try {
+      again = Journal::openForWriting(folder);
+    } catch (const LeagueError&) {
+      try {
+        again = Journal::openForReading(folder);
+      } catch (const LeagueError&) {
+      }
+    }
+    const std::int64_t after = again ? again->latestNumber() : before;
+    if (after <= before) throw;
+    // The folder's lock keeps every other writer out: what is there is this transaction.
+    std::vector<std::int64_t> numbers;
+    for (std::int64_t n = before + 1; n <= after; ++n) numbers.push_back(n);
+    j = std::move(again);
+    return numbers;
+  }
+}
+
 void Journal::checkpoint() {
   check(sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr),
         "checkpoint");

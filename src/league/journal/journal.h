@@ -71,6 +71,17 @@ struct KnownState {
 // What recording a commit does with the unfinished run on record.
 enum class RunOnRecord { kKeep, kEnd };
 
+class Journal;
+
+// Records as Journal::record does. A transaction that fails while it commits may still stand
+// in the journal (its log was written and only the sync failed): the journal is then opened
+// afresh and looked at, and the commits found there count as recorded, `j` being the fresh
+// connection. Raises the failure only when nothing was recorded.
+std::vector<std::int64_t> recordOrFind(std::unique_ptr<Journal>& j,
+                                       const std::vector<NewCommit>& commits,
+                                       RunOnRecord run = RunOnRecord::kKeep,
+                                       KnownState* known = nullptr);
+
 class Journal {
  public:
   // The journal of a folder for reading, or null when the folder has none. A journal that is
@@ -115,6 +126,10 @@ class Journal {
 
   // Folds the write-ahead log into the journal file and empties it.
   void checkpoint();
+  // When this connection is the last one to close, the log is folded into the journal file
+  // and removed, so that the folder holds the journal as one file (LEAGUE.DB) again.
+  void foldLogOnClose();
+  const std::string& folder() const { return folder_; }
   // Bytes the journal file and its write-ahead log take on disk.
   std::int64_t sizeOnDisk();
 

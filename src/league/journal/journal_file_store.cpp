@@ -194,8 +194,8 @@ void JournalFileStore::end() {
     const FileBytes owners = j->latestState()[kOwnerMaster.name];
     seasonStart = owners && *owners != kOwnerTerminatorLine;
   }
-  j->record({outside, {what_, held_, seasonStart}},
-            runActive_ ? RunOnRecord::kEnd : RunOnRecord::kKeep, &known_);
+  recordOrFind(j, {outside, {what_, held_, seasonStart}},
+               runActive_ ? RunOnRecord::kEnd : RunOnRecord::kKeep, &known_);
   // The commit point is passed: from here on the commit stands.
   j.reset();
   FolderState changed = std::move(held_);
@@ -265,7 +265,7 @@ void JournalFileStore::startRun(std::string_view date) {
   catchUp();
   // TMSTATS.TMP is about to be written straight to the folder: whatever it holds now must be
   // in the journal first.
-  j->record({outsideChanges()}, RunOnRecord::kKeep, &known_);
+  recordOrFind(j, {outsideChanges()}, RunOnRecord::kKeep, &known_);
   j->startRun(date);
   runJournal_ = std::move(j);
   runActive_ = true;
@@ -274,7 +274,7 @@ void JournalFileStore::startRun(std::string_view date) {
 void JournalFileStore::continueRun() {
   std::unique_ptr<Journal> j = openJournal();
   catchUp();
-  j->record({outsideChanges()}, RunOnRecord::kKeep, &known_);
+  recordOrFind(j, {outsideChanges()}, RunOnRecord::kKeep, &known_);
   runJournal_ = std::move(j);
   runActive_ = true;
 }
@@ -297,6 +297,8 @@ void JournalFileStore::finishSession() noexcept {
   try {
     std::unique_ptr<Journal> j = openJournal();
     catchUp();
+    // The journal is left as one file, LEAGUE.DB, for whoever copies the folder next.
+    j->foldLogOnClose();
     if (!j->unapplied()) return;
     for (const std::string& name : journalledFileNames()) inner_.sync(name);
     j->markApplied();
