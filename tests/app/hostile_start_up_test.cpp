@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -74,10 +75,17 @@ TEST_P(HostileStartUp, OneLineNamingTheFileAndStatusOne) {
         ASSERT_EQ(::chdir(dir.path().c_str()), 0);
         std::fflush(stderr);
         ASSERT_TRUE(std::freopen(errFile.c_str(), "w", stderr));
-        // No terminal: the program must end at its start-up, before it looks for one.
-        int null = ::open("/dev/null", O_RDWR);
-        ::dup2(null, 0);
-        ::dup2(null, 1);
+        // On a terminal of its own (a pseudo-terminal nobody reads): the program must end at
+        // its start-up, before it draws anything there.
+        int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+        ASSERT_GE(master, 0);
+        ASSERT_EQ(::grantpt(master), 0);
+        ASSERT_EQ(::unlockpt(master), 0);
+        int terminal = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+        ASSERT_GE(terminal, 0);
+        ::dup2(terminal, 0);
+        ::dup2(terminal, 1);
+        ::setenv("TERM", "xterm-256color", 1);
         const int status = runConsoleProgram();
         std::fflush(stderr);
         ::_exit(status == 1 ? 0 : 10 + status);
