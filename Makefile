@@ -21,7 +21,7 @@ run: build
 test:
 	cmake -S . -B $(BUILD) -G Ninja -DLEAGUE_TESTS=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD)
-	cd $(BUILD) && ctest --output-on-failure -j2
+	bash tests/run_tests.sh $(BUILD) 2
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)

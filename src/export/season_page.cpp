@@ -17,7 +17,7 @@ constexpr std::string_view kStyle = R"(
 :root { color-scheme: light; --ink: #1d2433; --muted: #5b6475; --rule: #d5dae3; --band: #f3f5f9; }
 * { box-sizing: border-box; }
 body { margin: 0; font-family: system-ui, -apple-system, "Segoe UI", Roboto, sans-serif;
-  color: var(--ink); background: #fff; line-height: 1.4; }
+  color: var(--ink); background: #fff; line-height: 1.4; overflow-wrap: anywhere; }
 main { max-width: 60rem; margin: 0 auto; padding: 1rem; }
 h1 { font-size: 1.6rem; margin: 0.5rem 0 0.25rem; }
 h2 { font-size: 1.2rem; margin: 1.75rem 0 0.5rem; border-bottom: 2px solid var(--ink); padding-bottom: 0.2rem; }

@@ -92,15 +92,23 @@ class CsvParser {
     }
   }
 
+  // The ordinary characters of a field: everything but the ones that end or quote it, the
+  // line ends and the control characters. A tab is ordinary.
+  static bool isOrdinary(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return (u >= 0x20 && u != 0x7F && c != ',' && c != '"') || c == '\t';
+  }
+
   void plainField(std::string& field) {
-    while (!atEnd()) {
+    for (;;) {
+      const std::size_t start = pos_;
+      while (!atEnd() && isOrdinary(peek())) ++pos_;
+      field.append(in_, start, pos_ - start);
+      if (atEnd()) return;
       const char c = peek();
       if (c == ',' || atLineEnd()) return;
       checkCharacter(c);
-      if (c == '"')
-        throw CsvError(line_, "a double quote inside a field that does not start with one");
-      field += c;
-      ++pos_;
+      throw CsvError(line_, "a double quote inside a field that does not start with one");
     }
   }
 
@@ -108,6 +116,9 @@ class CsvParser {
     const int opened = line_;
     ++pos_;
     for (;;) {
+      const std::size_t start = pos_;
+      while (!atEnd() && isOrdinary(peek())) ++pos_;
+      field.append(in_, start, pos_ - start);
       if (atEnd()) throw CsvError(opened, "a double-quoted field that is never closed");
       const char c = peek();
       if (c == '"') {
@@ -119,7 +130,8 @@ class CsvParser {
         }
         break;
       }
-      checkCharacter(c);
+      // A comma, or a line end: part of the field's text.
+      if (c != ',') checkCharacter(c);
       if (c == '\n') ++line_;
       field += c;
       ++pos_;

@@ -1,7 +1,9 @@
 #include "stats/stats_import.h"
 
 #include <array>
+#include <cstdint>
 #include <unordered_map>
+#include <utility>
 
 #include "console/answer.h"
 #include "console/number_form.h"
@@ -55,12 +57,25 @@ std::string_view trimmed(std::string_view s) {
   return s;
 }
 
+// A number of the file held exactly, with a short way to the float of a whole one.
+struct Exact {
+  Wide units = 0;           // in units of 10^-kDecimalPlaces
+  std::int64_t whole = 0;   // the value, when there is no fraction in it
+  bool fractional = false;  // a fraction went into it (a sum of fractions may still be whole)
+  Exact& operator+=(const Exact& other) {
+    units += other.units;
+    whole += other.whole;
+    fractional = fractional || other.fractional;
+    return *this;
+  }
+};
+
 enum class CellFault { kNone, kNotANumber, kTooManyPlaces, kOutOfRange };
 
 // A plain decimal: [+|-] digits [. digits], at least one digit. Empty is 0.
-CellFault parseDecimal(std::string_view cell, Wide& value) {
+CellFault parseDecimal(std::string_view cell, Exact& value) {
   std::string_view s = trimmed(cell);
-  value = 0;
+  value = Exact{};
   if (s.empty()) return CellFault::kNone;
   bool negative = false;
   if (s.front() == '+' || s.front() == '-') {
@@ -78,15 +93,17 @@ CellFault parseDecimal(std::string_view cell, Wide& value) {
   while (!fraction.empty() && fraction.back() == '0') fraction.remove_suffix(1);
   if (static_cast<int>(whole.size()) > kMaxWholeDigits) return CellFault::kOutOfRange;
   if (static_cast<int>(fraction.size()) > kDecimalPlaces) return CellFault::kTooManyPlaces;
-  Wide units = 0;
-  for (char c : whole) units = units * 10 + (c - '0');
-  units *= kUnit;
+  std::int64_t wholeValue = 0;
+  for (char c : whole) wholeValue = wholeValue * 10 + (c - '0');
+  Wide units = static_cast<Wide>(wholeValue) * kUnit;
   Wide place = kUnit;
   for (char c : fraction) {
     place /= 10;
     units += place * (c - '0');
   }
-  value = negative ? -units : units;
+  value.units = negative ? -units : units;
+  value.whole = negative ? -wholeValue : wholeValue;
+  value.fractional = !fraction.empty();
   return CellFault::kNone;
 }
 
@@ -115,9 +132,13 @@ std::string decimalText(Wide value) {
   return text;
 }
 
-// The value a typed answer of this decimal gives.
-float typedValue(Wide value) {
-  return numberFromAnswer(decimalText(value));
+// The value a typed answer of this number gives. A whole number below 2^24 is that float
+// exactly, however it is converted, so it needs no text.
+float typedValue(const Exact& value) {
+  constexpr std::int64_t kExactWhole = std::int64_t{1} << 24;
+  if (!value.fractional && value.whole > -kExactWhole && value.whole < kExactWhole)
+    return static_cast<float>(value.whole);
+  return numberFromAnswer(decimalText(value.units));
 }
 
 std::string rangeText() {
@@ -141,7 +162,8 @@ char upper(char c) {
 }
 
 // A team or player name as it is matched: blanks at the ends dropped, repeated blanks made
-// one, letters in upper case.
+// one, letters in upper case, and a double quote an apostrophe, as the league's files store
+// one that was typed.
 std::string matchKey(std::string_view name) {
   std::string key;
   bool blank = false;
@@ -152,7 +174,7 @@ std::string matchKey(std::string_view name) {
     }
     if (blank) key += ' ';
     blank = false;
-    key += upper(c);
+    key += c == '"' ? '\'' : upper(c);
   }
   return key;
 }
@@ -209,7 +231,7 @@ struct Gathered {
   bool any = false;
   int lastLine = 0;
   int rows = 0;
-  std::array<Wide, kStatCount> batterSums{};   // a batter: the rows' numbers added up exactly
+  std::array<Exact, kStatCount> batterSums{};  // a batter: the rows' numbers added up exactly
   std::vector<std::array<float, 4>> pitchers;  // a staff: each pitcher's four typed values
 };
 
@@ -249,34 +271,36 @@ class Day {
     return row.fields[static_cast<std::size_t>(column)];
   }
 
-  std::array<Wide, kStatCount> numbersOf(const CsvRow& row, const Columns& columns) const {
-    std::array<Wide, kStatCount> values{};
+  std::array<Exact, kStatCount> numbersOf(const CsvRow& row, const Columns& columns) const {
+    std::array<Exact, kStatCount> values{};
     for (int s = 0; s < kStatCount; ++s) {
       const int column = columns.stats[static_cast<std::size_t>(s)];
       if (column < 0) continue;
       const std::string& text = cell(row, column);
-      Wide& value = values[static_cast<std::size_t>(s)];
-      const std::string where =
-          "column " + std::string(kStatColumns[static_cast<std::size_t>(s)]) + ": " + quoted(text);
+      Exact& value = values[static_cast<std::size_t>(s)];
+      auto where = [&] {
+        return "column " + std::string(kStatColumns[static_cast<std::size_t>(s)]) + ": " +
+               quoted(text);
+      };
       switch (parseDecimal(text, value)) {
         case CellFault::kNone:
           break;
         case CellFault::kNotANumber:
-          throw ImportError(row.line, where + " is not a number");
+          throw ImportError(row.line, where() + " is not a number");
         case CellFault::kTooManyPlaces:
-          throw ImportError(row.line, where + " has more than " + std::to_string(kDecimalPlaces) +
+          throw ImportError(row.line, where() + " has more than " + std::to_string(kDecimalPlaces) +
                                           " decimal places");
         case CellFault::kOutOfRange:
-          throw ImportError(row.line, where + " is " + rangeText());
+          throw ImportError(row.line, where() + " is " + rangeText());
       }
       if (!statInRange(typedValue(value)))
-        throw ImportError(row.line, where + " is " + rangeText());
+        throw ImportError(row.line, where() + " is " + rangeText());
     }
     return values;
   }
 
   void gather(const CsvRow& row, const Columns& columns) {
-    const std::array<Wide, kStatCount> numbers = numbersOf(row, columns);
+    const std::array<Exact, kStatCount> numbers = numbersOf(row, columns);
     const bool pitcher = columns.pos >= 0 && matchKey(cell(row, columns.pos)) == kPitcherPosition;
     const std::string team = matchKey(cell(row, columns.team));
     const std::vector<int>* slots = nullptr;
@@ -321,14 +345,14 @@ class Day {
       const Gathered& g = gathered_[static_cast<std::size_t>(slot)];
       if (!g.any || g.rows < 2 || !g.pitchers.empty()) continue;
       for (Stat s : kBatterStats) {
-        const Wide sum = g.batterSums[static_cast<std::size_t>(s)];
+        const Exact& sum = g.batterSums[static_cast<std::size_t>(s)];
         if (statInRange(typedValue(sum))) continue;
         const PlayerRecord& p = league_.players[slot];
-        throw ImportError(g.lastLine, "column " +
-                                          std::string(kStatColumns[static_cast<std::size_t>(s)]) +
-                                          ": the " + std::to_string(g.rows) + " rows of " +
-                                          quoted(p.playerName) + " of " + quoted(p.mlbTeam) +
-                                          " add up to " + decimalText(sum) + ", " + rangeText());
+        throw ImportError(
+            g.lastLine, "column " + std::string(kStatColumns[static_cast<std::size_t>(s)]) +
+                            ": the " + std::to_string(g.rows) + " rows of " + quoted(p.playerName) +
+                            " of " + quoted(p.mlbTeam) + " add up to " + decimalText(sum.units) +
+                            ", " + rangeText());
       }
     }
   }
@@ -397,7 +421,7 @@ int loadMasterFile(const DataFile& file, Load load) {
       case kErrPastEndOfFile:
         throw LeagueFilesError(name + " ends before its last record: the file is damaged");
       default:
-        throw LeagueFilesError(name + " cannot be read (error " + std::to_string(e.number) + ")");
+        throw LeagueFilesError(name + " cannot be read: " + e.what());
     }
   }
 }
@@ -423,8 +447,8 @@ LoadedLeague loadLeague(FileStore& files) {
   if (league.ownerCount == 0) throw LeagueFilesError("OWNERMAS holds no owners");
   league.playerCount = loadMasterFile(kPlayerMaster, [&] { return loadPlayers(s); });
   if (league.playerCount == 0) throw LeagueFilesError("TMPLAYER holds no players");
-  league.owners = s.owners;
-  league.players = s.players;
+  league.owners = std::move(s.owners);
+  league.players = std::move(s.players);
   return league;
 }
 

@@ -20,8 +20,11 @@ set -u
 E2E_SESSION="league"
 E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/league-e2e.XXXXXX")
 E2E_STATUS="$E2E_DIR/.exit-status"
-# The socket's folder is short and apart from the league's folder, whose listing tests read.
-E2E_TMUX_DIR=$(mktemp -d /tmp/league-tmux.XXXXXX)
+# The socket's folder is apart from the league's folder, whose listing tests read, and short
+# enough for a socket's name (at most 107 bytes).
+E2E_TMUX_BASE=${TMPDIR:-/tmp}
+[ ${#E2E_TMUX_BASE} -le 64 ] || E2E_TMUX_BASE=/tmp
+E2E_TMUX_DIR=$(mktemp -d "$E2E_TMUX_BASE/league-tmux.XXXXXX")
 E2E_SOCKET="$E2E_TMUX_DIR/socket"
 E2E_ARGS=()
 

@@ -472,7 +472,20 @@ TEST(ExportFolder, EveryCallFailingOrKilledLeavesEachFileOldOrNew) {
 // A whole season (20 owners, 200 players, 162 stats days) is exported in under 50 ms of CPU:
 // read from its files, and the five files made. The best of a few runs is taken, so that a
 // busy machine does not count against it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
 TEST(ExportSpeed, AWholeSeasonInUnder50MillisecondsOfCpu) {
+  if (kSanitized) GTEST_SKIP() << "a sanitized build is slower by design; its time proves nothing";
   const LeagueSnapshot snapshot = snapshotOf(madeUpSeason(20, 200, 162));
   auto cpuNow = [] {
     timespec t{};

@@ -13,7 +13,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -62,6 +61,8 @@ class Browser {
                                     "--disable-sync",
                                     "--user-data-dir=" + profile.path()};
     if (::geteuid() == 0) all.push_back("--no-sandbox");
+    // A container's small /dev/shm would make a long page crash the renderer.
+    all.push_back("--disable-dev-shm-usage");
     all.insert(all.end(), arguments.begin(), arguments.end());
     std::string outPath = output_.file("stdout"), errPath = output_.file("stderr");
 
@@ -121,12 +122,23 @@ std::pair<int, int> pngSize(const std::string& png) {
   return {be32(16), be32(20)};
 }
 
-std::vector<std::string> allMatches(const std::string& text, const std::string& pattern) {
+// What follows each occurrence of `before`, up to the first of the `stop` characters.
+std::vector<std::string> captures(const std::string& text, const std::string& before,
+                                  const std::string& stop) {
   std::vector<std::string> out;
-  std::regex re(pattern);
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), re); it != std::sregex_iterator();
-       ++it)
-    out.push_back((*it)[1].str());
+  for (std::size_t at = text.find(before); at != std::string::npos;
+       at = text.find(before, at + 1)) {
+    std::size_t start = at + before.size();
+    std::size_t end = text.find_first_of(stop, start);
+    out.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+  }
+  return out;
+}
+
+std::vector<std::string> words(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string w; in >> w;) out.push_back(w);
   return out;
 }
 
@@ -177,22 +189,19 @@ TEST_F(SeasonPageInBrowser, AWholeSeasonRenders) {
   std::vector<std::string> expectedNames;
   for (const OwnerRecord& o : expected) expectedNames.push_back(o.ownerName);
   std::string standings = between(dom, "<section id=\"standings\">", "</section>");
-  EXPECT_EQ(allMatches(standings, "<span class=\"owner\">([^<]*)</span>"), expectedNames);
-  EXPECT_EQ(
-      allMatches(standings, "<td class=\"num\">(\\d+)</td><td class=\"num\">\\d+</td>").front(),
-      "1");
+  EXPECT_EQ(captures(standings, "<span class=\"owner\">", "<"), expectedNames);
+  EXPECT_EQ(captures(standings, "<tr><td class=\"num\">", "<").front(), "1");
 
   // Every owner in the legend, and on the chart a line with a point for every day.
   std::string chart = between(dom, "<section id=\"season-chart\">", "</section>");
-  std::vector<std::string> legend = allMatches(between(chart, "<ol class=\"legend\">", "</ol>"),
-                                               "<span class=\"owner\">([^<]*)</span>");
+  std::vector<std::string> legend =
+      captures(between(chart, "<ol class=\"legend\">", "</ol>"), "<span class=\"owner\">", "<");
   EXPECT_EQ(legend, expectedNames);
-  std::vector<std::string> lines = allMatches(chart, "<polyline ([^>]*)>");
+  std::vector<std::string> lines = captures(chart, "<polyline ", ">");
   ASSERT_EQ(lines.size(), 20u);
   double lastY = -1;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    std::string points = allMatches(lines[i], "points=\"([^\"]*)\"").at(0);
-    std::vector<std::string> vertices = allMatches(points, "([-0-9.]+,[-0-9.]+)");
+    std::vector<std::string> vertices = words(captures(lines[i], "points=\"", "\"").at(0));
     EXPECT_EQ(vertices.size(), 162u) << lines[i].substr(0, 60);
     // Lines come in the order of the standings: each one ends no higher than the one before.
     double y = std::stod(vertices.back().substr(vertices.back().find(',') + 1));
@@ -205,8 +214,8 @@ TEST_F(SeasonPageInBrowser, AWholeSeasonRenders) {
   // The latest day, and a roster for every owner holding every player.
   EXPECT_NE(dom.find("<h2>Day 162: DAY 162 OF THE SEASON</h2>"), std::string::npos);
   std::string rosters = between(dom, "<section id=\"rosters\">", "</section>\n</main>");
-  EXPECT_EQ(allMatches(rosters, "(<div class=\"roster\">)").size(), 20u);
-  EXPECT_EQ(allMatches(rosters, "<tr><td class=\"text\">([^<]*)</td>").size(), 200u);
+  EXPECT_EQ(captures(rosters, "<div class=\"roster\">", "<").size(), 20u);
+  EXPECT_EQ(captures(rosters, "<tr><td class=\"text\">", "<").size(), 200u);
 }
 
 TEST_F(SeasonPageInBrowser, AnEmptyLeagueRenders) {
@@ -252,13 +261,20 @@ std::string attributeEscaped(const std::string& text) {
 // window is never narrower than 500 pixels, so the page is laid out in a frame of the phone's
 // width inside a page of the test's own, whose script measures what the browser laid out.
 TEST_F(SeasonPageInBrowser, NothingSticksOutAtAPhonesWidth) {
-  std::string html = seasonPage(viewOf(snapshotOf(fullSeason())));
-  for (int width : {390, 1280}) {
-    std::string probe =
-        "<!DOCTYPE html><html><body style=\"margin:0\"><iframe id=\"f\" style=\"border:0\" "
-        "width=\"" +
-        std::to_string(width) + "\" height=\"844\" srcdoc=\"" + attributeEscaped(html) +
-        R"("></iframe>
+  // The longest texts the keyboard allows, without a blank to break them at.
+  MadeUpSeason season = fullSeason();
+  const std::string longest(255, 'W');
+  season.owners[0].ownerName = season.owners[0].teamName = longest;
+  season.players[0].playerName = season.players[0].mlbTeam = longest;
+  season.dates.back() = longest;
+  for (const std::string& html :
+       {seasonPage(viewOf(snapshotOf(fullSeason()))), seasonPage(viewOf(snapshotOf(season)))})
+    for (int width : {390, 1280}) {
+      std::string probe =
+          "<!DOCTYPE html><html><body style=\"margin:0\"><iframe id=\"f\" style=\"border:0\" "
+          "width=\"" +
+          std::to_string(width) + "\" height=\"844\" srcdoc=\"" + attributeEscaped(html) +
+          R"("></iframe>
 <script>
 window.addEventListener('load', () => {
   const d = document.getElementById('f').contentDocument;
@@ -267,19 +283,19 @@ window.addEventListener('load', () => {
       d.documentElement.clientWidth + ' ' + wide.length + ' ' + d.querySelectorAll('table').length);
 });
 </script></body></html>)";
-    std::string name = "probe" + std::to_string(width) + ".html";
-    dir.write(name, probe);
-    std::string dom = browser->dumpDom(dir.file(name), "1400,900");
-    std::vector<std::string> found = allMatches(dom, "data-probe=\"([^\"]*)\"");
-    ASSERT_EQ(found.size(), 1u) << width;
-    std::istringstream in(found[0]);
-    int pageWidth = 0, frameWidth = 0, scrollingTables = -1, tables = 0;
-    in >> pageWidth >> frameWidth >> scrollingTables >> tables;
-    EXPECT_GT(frameWidth, width - 30) << width;
-    EXPECT_LE(pageWidth, frameWidth) << width;
-    EXPECT_EQ(scrollingTables, 0) << width;
-    EXPECT_EQ(tables, 22) << width;  // standings, the latest day, twenty rosters
-  }
+      std::string name = "probe" + std::to_string(width) + ".html";
+      dir.write(name, probe);
+      std::string dom = browser->dumpDom(dir.file(name), "1400,900");
+      std::vector<std::string> found = captures(dom, "data-probe=\"", "\"");
+      ASSERT_EQ(found.size(), 1u) << width;
+      std::istringstream in(found[0]);
+      int pageWidth = 0, frameWidth = 0, scrollingTables = -1, tables = 0;
+      in >> pageWidth >> frameWidth >> scrollingTables >> tables;
+      EXPECT_GT(frameWidth, width - 30) << width;
+      EXPECT_LE(pageWidth, frameWidth) << width;
+      EXPECT_EQ(scrollingTables, 0) << width;
+      EXPECT_EQ(tables, 22) << width;  // standings, the latest day, twenty rosters
+    }
 }
 
 // The page printed on A4 and on Letter, as a printer set to either would take it.
@@ -292,10 +308,12 @@ TEST_F(SeasonPageInBrowser, PrintsOnA4AndLetter) {
     browser->run({"--no-pdf-header-footer", "--print-to-pdf=" + pdf, "file://" + file});
     std::string bytes = slurp(pdf);
     ASSERT_TRUE(bytes.starts_with("%PDF")) << paper;
-    std::size_t pages = allMatches(bytes, "/Type /Page(\\s|/|>)").size();
+    std::size_t pages = 0;
+    for (const std::string& after : captures(bytes, "/Type /Page", "\n"))
+      pages += !after.starts_with("s");
     EXPECT_GE(pages, 3u) << paper;
     EXPECT_LE(pages, 20u) << paper;
-    EXPECT_EQ(allMatches(bytes, "(/MediaBox \\[[^\\]]*\\])").front(), box) << paper;
+    EXPECT_EQ("/MediaBox [" + captures(bytes, "/MediaBox [", "]").at(0) + "]", box) << paper;
   }
 }
 

@@ -1,8 +1,9 @@
-// The file-fault matrix: every menu function that writes, worked through the real main menu,
-// with each of its file operations failing in turn. Whatever fails and wherever, the operator
-// sees the error's own screen, then the main menu; every file is either exactly as it was or
-// exactly as the complete function leaves it; no temporary file is left; and the function
-// run again once the fault is gone does exactly what it does on a healthy disk.
+// The file-fault matrix: every menu function that writes, worked through the real main menu
+// and the journal as the program runs them, with each of its file operations failing in turn.
+// Whatever fails and wherever, the operator sees the error's own screen, then the main menu; every
+// file is either exactly as it was or exactly as the complete function leaves it; no temporary file
+// is left; and the function run again once the fault is gone does exactly what it does on a healthy
+// disk.
 //
 // A function is run clean first, to learn its I/O calls, the sizes of its writes and the
 // files it leaves. Then, for every call N, call N fails with disk full (61), write-protected
@@ -22,6 +23,7 @@
 
 #include "app/main_menu.h"
 #include "league/forwarding_file_store.h"
+#include "league/journal/journal_file_store.h"
 #include "league/new_year.h"
 #include "league/posix_file_store.h"
 #include "reports/fixture_league.h"
@@ -252,6 +254,7 @@ class FileFaultMatrix : public ::testing::TestWithParam<MatrixCase> {
  protected:
   void SetUp() override {
     keys.watch(console.screen());
+    session.commits = &journal;
     writeLeague();
     before = snapshot();
   }
@@ -269,9 +272,13 @@ class FileFaultMatrix : public ::testing::TestWithParam<MatrixCase> {
     dir.write("TMPLAYER.BAK", std::string(kPlayerTerminatorLine));
   }
 
+  // The journal is judged by the files it puts in place, not by its own bytes.
+  static bool isJournal(const std::string& name) { return name.starts_with(kJournalName); }
+
   Files snapshot() const {
     Files files;
-    for (const std::string& name : dir.listing()) files[name] = *dir.read(name);
+    for (const std::string& name : dir.listing())
+      if (!isJournal(name)) files[name] = *dir.read(name);
     return files;
   }
 
@@ -321,7 +328,7 @@ class FileFaultMatrix : public ::testing::TestWithParam<MatrixCase> {
     for (const auto& [name, bytes] : after) names.insert(name);
     for (const std::string& name : dir.listing()) {
       EXPECT_FALSE(name.ends_with(".tmp")) << label << ": left " << name;
-      names.insert(name);
+      if (!isJournal(name)) names.insert(name);
     }
     for (const std::string& name : names) {
       std::optional<std::string> now = dir.read(name);
@@ -412,7 +419,10 @@ class FileFaultMatrix : public ::testing::TestWithParam<MatrixCase> {
 
   TempDir dir;
   PosixFileStore store{dir.path()};
-  WriteLog log{store};
+  // The program's own store: each function's saves one commit of the journal, recorded when
+  // the function returns; the faults fall on the function's own file operations above it.
+  JournalFileStore journal{store, dir.path()};
+  WriteLog log{journal};
   FaultyFileStore files{log};
   Operator keys;
   NoDisplay display;

@@ -81,7 +81,7 @@ TEST_P(KillDuringSave, EveryFileIsTheOldOrTheNewOne) {
   const auto span = std::chrono::duration_cast<std::chrono::microseconds>(window * 6 / 5);
   std::uniform_int_distribution<long long> delay(0, span.count());
 
-  int rounds = 0, untouched = 0, midSave = 0, betweenRenames = 0, complete = 0;
+  int rounds = 0, untouched = 0, midSave = 0, afterCommitPoint = 0, complete = 0;
   const auto deadline = Clock::now() + kBudget;
   while (rounds < kRounds && Clock::now() < deadline && !HasFailure()) {
     ProgramUnderPty league(programPath(), folder);
@@ -128,7 +128,7 @@ TEST_P(KillDuringSave, EveryFileIsTheOldOrTheNewOne) {
         << "old and new files side by side after kill " << rounds << " and a start-up";
     if (!leftovers.empty() || (mixed && asAfter > 0)) {
       ++midSave;
-      betweenRenames += !leftovers.empty() ? 0 : 1;
+      afterCommitPoint += !leftovers.empty() ? 0 : 1;
     } else if (asAfter > 0) {
       ++complete;
     } else {
@@ -145,8 +145,8 @@ TEST_P(KillDuringSave, EveryFileIsTheOldOrTheNewOne) {
 
   std::printf(
       "%s: %d kills over %lld us from the key: %d before the save, %d mid-save (%d of "
-      "them between renames), %d after it\n",
-      c.name, rounds, static_cast<long long>(span.count()), untouched, midSave, betweenRenames,
+      "them after the commit point, finished by the start-up), %d after it\n",
+      c.name, rounds, static_cast<long long>(span.count()), untouched, midSave, afterCommitPoint,
       complete);
   RecordProperty("kills", rounds);
   RecordProperty("midSave", midSave);

@@ -3,6 +3,7 @@
 // whatever system call of it fails or is cut short by a kill.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -129,6 +130,44 @@ TEST_F(ImportJournal, ACommitNotYetInPlaceIsTheLeagueTheDayStartsFrom) {
   const std::vector<CommitInfo> history = Journal::openForReading(dir.path())->history();
   EXPECT_EQ(history.back().what, "stats JUNE 6");
   EXPECT_EQ(history[history.size() - 2].what, "owner update");
+}
+
+// Taking up an unfinished stats-entry run puts back the players and owners its entries left:
+// an import in between would be undone by it, so the import waits until the run is ended.
+TEST_F(ImportJournal, AnUnfinishedStatsEntryRunIsEndedFirst) {
+  ASSERT_EQ(import({"--date", "JUNE 5"}), kExitSuccess) << err.str();
+  Journal::openForWriting(dir.path())->startRun("JUNE 6");
+  const auto before = dataFiles(dir);
+  const std::int64_t latest = Journal::openForReading(dir.path())->latestNumber();
+  for (const char* dryRun : {"--dry-run", "--again"}) {
+    EXPECT_EQ(import({"--date", "JUNE 6", dryRun}), kExitFailure);
+    EXPECT_EQ(err.str(),
+              "league: the stats-entry run of \"JUNE 6\" was left unfinished: go on with it or "
+              "drop it at main-menu item 6 before importing a day\n");
+  }
+  EXPECT_EQ(dataFiles(dir), before);
+  EXPECT_EQ(Journal::openForReading(dir.path())->latestNumber(), latest);
+
+  Journal::openForWriting(dir.path())->dropRun();
+  EXPECT_EQ(import({"--date", "JUNE 6"}), kExitSuccess) << err.str();
+}
+
+// A folder that cannot be written (root writes anywhere, so the test runs as another user).
+TEST_F(ImportJournal, AWriteProtectedFolderIsSaidAndLeftAsItWas) {
+  ASSERT_EQ(import({"--date", "JUNE 5"}), kExitSuccess) << err.str();
+  const auto before = dataFiles(dir);
+  ChildEnd end = runInChild(
+      [&] {
+        ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
+        EXPECT_EQ(import({"--date", "JUNE 6"}), kExitFailure);
+        EXPECT_EQ(err.str().rfind("league: ", 0), 0u) << err.str();
+        EXPECT_NE(err.str().find("write-protected"), std::string::npos) << err.str();
+        EXPECT_EQ(dataFiles(dir), before);
+        ::chmod(dir.path().c_str(), 0755);
+      },
+      {.asUser = true, .handOver = {dir.path(), day.path()}});
+  EXPECT_TRUE(end.passed()) << end.describe();
+  EXPECT_EQ(dataFiles(dir), before);
 }
 
 // Every system call of the import, in the data files and in the journal, failing in turn and

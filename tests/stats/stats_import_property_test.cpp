@@ -74,9 +74,12 @@ class RandomDay {
       for (int b = 1; b <= batters; ++b) {
         const int kind = pick(1, 10);
         const char* code = kind <= 6 ? "R" : kind <= 9 ? "I" : "P";
-        players.push_back(
-            player(code, "PLAYER " + std::string(1, char('A' + team)) + " " + std::to_string(b),
-                   kTeams[team]));
+        // Now and then a name stored in lower case or with a double blank.
+        std::string name = "PLAYER " + std::string(1, char('A' + team)) + " " + std::to_string(b);
+        if (chance(10))
+          for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (chance(10)) name.insert(name.find(' '), " ");
+        players.push_back(player(code, name, kTeams[team]));
       }
     }
     if (players.empty()) players.push_back(player("R", "ONLY ONE", kTeams[0]));

@@ -33,6 +33,18 @@ void becomeUnprivileged(const std::vector<std::string>& handOver) {
   if (::setuid(kUnprivilegedId) != 0) dieWith("setuid");
 }
 
+// Failures of the running test so far: the child's own are those after its start, since it
+// inherits the parent's record of the test.
+int failuresSoFar() {
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  if (!test) return 0;
+  const ::testing::TestResult* result = test->result();
+  int failed = 0;
+  for (int i = 0; i < result->total_part_count(); ++i)
+    failed += result->GetTestPartResult(i).failed();
+  return failed;
+}
+
 }  // namespace
 
 std::string ChildEnd::describe() const {
@@ -61,12 +73,13 @@ ChildEnd runInChild(const std::function<void()>& body, const ChildOptions& optio
     return {};
   }
   if (child == 0) {
+    const int failedBefore = failuresSoFar();
     ::alarm(options.timeLimitSeconds);
     if (options.asUser) becomeUnprivileged(options.handOver);
     int status = 0;
     try {
       body();
-      status = ::testing::Test::HasFailure() ? 1 : 0;
+      status = failuresSoFar() > failedBefore ? 1 : 0;
     } catch (const std::exception& e) {
       std::fprintf(stderr, "child: %s\n", e.what());
       status = 2;

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <utility>
 
 #include "support/crash_points.h"
 
@@ -24,7 +25,13 @@ sqlite3_file* realOf(sqlite3_file* file) {
   return reinterpret_cast<CrashFile*>(file)->real;
 }
 
+// The errno of the last failure made here, for xGetLastError: SQLite asks the VFS for the
+// system's error of a failed call (sqlite3_system_errno), and it must be the injected one.
+int lastInjected = 0;
+
 int codeFor(int err, int ioerr) {
+  lastInjected = err;
+  errno = err;
   return err == ENOSPC || err == EDQUOT ? SQLITE_FULL : ioerr;
 }
 
@@ -119,7 +126,7 @@ int vfsOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, 
   crash->real = reinterpret_cast<sqlite3_file*>(crash + 1);
   crash->real->pMethods = nullptr;
   file->pMethods = nullptr;
-  if (crashPoints::enter("sqlite xOpen")) return SQLITE_CANTOPEN;
+  if (int err = crashPoints::enter("sqlite xOpen")) return codeFor(err, SQLITE_CANTOPEN);
   int rc = realVfs->xOpen(realVfs, name, crash->real, flags, outFlags);
   // Once the real file has methods SQLite closes it through ours, even after a failure.
   if (crash->real->pMethods) file->pMethods = &kMethods;
@@ -157,6 +164,7 @@ int vfsCurrentTime(sqlite3_vfs*, double* out) {
   return realVfs->xCurrentTime(realVfs, out);
 }
 int vfsGetLastError(sqlite3_vfs*, int size, char* out) {
+  if (int err = std::exchange(lastInjected, 0)) return err;
   return realVfs->xGetLastError ? realVfs->xGetLastError(realVfs, size, out) : 0;
 }
 int vfsCurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* out) {

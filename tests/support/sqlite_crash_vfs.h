@@ -2,7 +2,8 @@
 // of support/crash_points.h: xOpen and xDelete of the VFS, and xRead, xWrite, xTruncate and
 // xSync of every file it opens. At the armed point the call fails (SQLITE_FULL for ENOSPC or
 // EDQUOT, the matching SQLITE_IOERR code, or SQLITE_CANTOPEN for an open, for any other errno)
-// or the process is killed there, so a test stops the journal at its Nth write exactly as it
+// or the process is killed there; the injected errno is what SQLite then reports as the
+// system's error (sqlite3_system_errno). So a test stops the journal at its Nth write exactly as it
 // stops the data files' store at its Nth system call, with both in one count.
 //
 // registerCrashPointVfs() makes it SQLite's default VFS, so the code under test opens its

@@ -129,8 +129,8 @@ std::optional<std::string> readFile(const std::string& path, std::ostream& err) 
 // Every other file is the folder's own, as the recovery records it.
 class RecoveredFiles : public ForwardingFileStore {
  public:
-  RecoveredFiles(const std::string& folder, FileStore& inner) : ForwardingFileStore(inner) {
-    std::unique_ptr<Journal> journal = Journal::openForReading(folder);
+  // journal: the folder's, or null when it has none yet.
+  RecoveredFiles(Journal* journal, FileStore& inner) : ForwardingFileStore(inner) {
     if (!journal) return;
     latestCommit_ = journal->latestNumber();
     const std::optional<std::int64_t> unapplied = journal->unapplied();
@@ -164,6 +164,8 @@ class RecoveredFiles : public ForwardingFileStore {
 // Whether a commit that raised an error is in the journal all the same: a failed sync of the
 // journal may leave it recorded, and then it is put in place the next time the folder is
 // opened. Telling the user that such a day was not saved would make them import it twice.
+// It must be asked on a connection opened when no other is open, which reads the journal's log
+// afresh as the next opening of the folder will.
 std::optional<std::int64_t> recordedAfterAll(const std::string& folder, std::int64_t after,
                                              const std::string& what) {
   try {
@@ -176,7 +178,7 @@ std::optional<std::int64_t> recordedAfterAll(const std::string& folder, std::int
   return std::nullopt;
 }
 
-// The system's file error numbers in words.
+// The system's file error numbers in words; any other error says what it is itself.
 std::string fileErrorText(const LeagueError& e) {
   switch (e.number) {
     case kErrDiskFull:
@@ -186,7 +188,7 @@ std::string fileErrorText(const LeagueError& e) {
     case kErrDiskNotReady:
       return "the disk is not ready";
     default:
-      return "error " + std::to_string(e.number);
+      return e.what();
   }
 }
 
@@ -215,10 +217,23 @@ int runImport(CommandContext& context) {
   PosixFileStore folderFiles(context.folder);
   ImportedDay day;
   std::int64_t latestCommit = 0;
+  // Kept open until the commit is made: while one connection is open, the next one opens
+  // without reading the journal's whole write-ahead log again.
+  std::unique_ptr<Journal> journal;
   try {
-    RecoveredFiles store(context.folder, folderFiles);
-    latestCommit = store.latestCommit();
     const CsvFile csv = readCsv(*bytes);
+    journal = Journal::openForReading(context.folder);
+    // Taking up an unfinished run puts back the players and owners its entries left, which
+    // would undo the imported day's totals for them.
+    if (const std::optional<UnfinishedRun> run =
+            journal ? journal->unfinishedRun() : std::nullopt) {
+      err << "league: the stats-entry run of \"" << run->date
+          << "\" was left unfinished: go on with it or drop it at main-menu item 6 before "
+             "importing a day\n";
+      return kExitFailure;
+    }
+    RecoveredFiles store(journal.get(), folderFiles);
+    latestCommit = store.latestCommit();
     day = importDay(loadLeague(store), csv, a->date);
     if (!a->again && isLatestStatsDay(store, a->date)) {
       err << "league: the latest stats day is already \"" << a->date
@@ -252,6 +267,7 @@ int runImport(CommandContext& context) {
   try {
     commit = commitToFolder(context.folder, what, changes);
   } catch (const LeagueError& e) {
+    journal.reset();
     const std::optional<std::int64_t> recorded =
         recordedAfterAll(context.folder, latestCommit, what);
     if (!recorded) {
@@ -261,6 +277,11 @@ int runImport(CommandContext& context) {
     commit = CommitResult{*recorded, false};
   }
   context.out << daySummaryText(day.summary);
+  if (commit.number == 0) {
+    context.out << "nothing to save: the league's files already hold this day\n";
+  } else {
+    context.out << "saved as commit " << commit.number << " (" << what << ")\n";
+  }
   // Past the commit point the day stands: what could not be written now is written when the
   // folder is next opened.
   if (!commit.applied)

@@ -62,9 +62,9 @@ FolderState readDataFiles(FileStore& files, const std::set<std::string>& skip) {
   return state;
 }
 
-void putInPlace(FileStore& files, const FolderState& state, bool synced) {
+void putInPlace(FileStore& files, const FolderState& state, bool synced, bool compare) {
   for (const auto& [name, bytes] : state) {
-    if (readOne(files, name) == bytes) {
+    if (compare && readOne(files, name) == bytes) {
       if (synced) files.sync(name);
       continue;
     }

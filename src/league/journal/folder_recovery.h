@@ -36,7 +36,8 @@ FolderState readDataFiles(FileStore& files, const std::set<std::string>& skip = 
 // Each file of `state` put in place where the folder differs from it (rewritten, or removed
 // where the state has none). Synced: each file made durable, the ones that already agree too;
 // otherwise the new files are only put in place.
-void putInPlace(FileStore& files, const FolderState& state, bool synced);
+// Without `compare`, every file of the state is written.
+void putInPlace(FileStore& files, const FolderState& state, bool synced, bool compare = true);
 
 // Whether the folder can be written at all; one that cannot runs without a journal.
 bool folderCanBeWritten(const std::string& folder);

@@ -95,7 +95,7 @@ bool checkJournalFile(const std::string& path) {
   const int err = errno;
   ::close(fd);
   if (rc != 0) throw LeagueError(fileErrorNumber(err), "stat " + path + ": " + std::strerror(err));
-  if (!S_ISREG(st.st_mode)) throw LeagueError(100 + EINVAL, path + " is not a regular file");
+  if (!S_ISREG(st.st_mode)) throw LeagueError(kErrNotAPlainFile, path + " is not a plain file");
   return true;
 }
 
@@ -192,7 +192,11 @@ class Journal::Transaction {
 };
 
 Journal::Journal(sqlite3* db, std::string folder, bool writable)
-    : db_(db), folder_(std::move(folder)), writable_(writable) {}
+    : db_(db), folder_(std::move(folder)), writable_(writable) {
+  struct stat st {};
+  if (::stat((folder_ + "/" + kJournalName).c_str(), &st) == 0)
+    identity_ = std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
+}
 
 Journal::~Journal() {
   if (addEntry_) sqlite3_finalize(addEntry_);
@@ -379,11 +383,16 @@ std::int64_t Journal::storeBlob(std::string_view bytes) {
   return sqlite3_last_insert_rowid(db_);
 }
 
-std::vector<std::int64_t> Journal::record(const std::vector<NewCommit>& commits, RunOnRecord run) {
+std::vector<std::int64_t> Journal::record(const std::vector<NewCommit>& commits, RunOnRecord run,
+                                          KnownState* known) {
   syncEachTransaction(true);
   Transaction t(*this, true);
   std::int64_t number = latestNumber();
-  FolderState state = stateAt(number);
+  const bool current =
+      known && known->number == number && known->journal == identity_ && !identity_.empty();
+  FolderState state = current ? std::move(known->state) : stateAt(number);
+  // Known again only once this transaction is committed.
+  if (known) *known = {-1, {}, {}};
   const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
   std::vector<std::int64_t> recorded;
   for (const NewCommit& c : commits) {
@@ -419,6 +428,7 @@ std::vector<std::int64_t> Journal::record(const std::vector<NewCommit>& commits,
     exec("DELETE FROM run_entries");
   }
   t.commit();
+  if (known) *known = {number, identity_, std::move(state)};
   return recorded;
 }
 

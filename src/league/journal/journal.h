@@ -60,6 +60,14 @@ struct NewCommit {
   bool seasonStart = false;
 };
 
+// The latest state as a writer last saw it, to spare reading it from the journal again. It is
+// used only while the journal's latest commit is still `number`.
+struct KnownState {
+  std::int64_t number = -1;
+  std::string journal;  // which journal file: a replaced one knows nothing of this state
+  FolderState state;
+};
+
 // What recording a commit does with the unfinished run on record.
 enum class RunOnRecord { kKeep, kEnd };
 
@@ -88,8 +96,11 @@ class Journal {
   // The commit point: the commits, numbered in order, in one durable transaction, marked
   // unapplied. Returns the numbers of those recorded (empty when nothing changed). With
   // RunOnRecord::kEnd the unfinished run is ended in the same transaction.
+  // With `known`, the state it holds stands for the latest one if still current, and it is
+  // left holding the state after the commits.
   std::vector<std::int64_t> record(const std::vector<NewCommit>& commits,
-                                   RunOnRecord run = RunOnRecord::kKeep);
+                                   RunOnRecord run = RunOnRecord::kKeep,
+                                   KnownState* known = nullptr);
   // The first commit whose files are not yet known to be on disk in full, if any.
   std::optional<std::int64_t> unapplied();
   // Every commit up to the latest is on disk in full.
@@ -122,6 +133,7 @@ class Journal {
 
   sqlite3* db_;
   std::string folder_;
+  std::string identity_;  // the journal file's device and inode
   bool writable_;
   sqlite3_stmt* addEntry_ = nullptr;
   bool syncEach_ = false;

@@ -162,10 +162,10 @@ void JournalFileStore::catchUp() {
   behind_.clear();
 }
 
-std::vector<NewCommit> JournalFileStore::outsideChanges() {
+NewCommit JournalFileStore::outsideChanges() {
   std::set<std::string> skip;
   if (runActive_) skip.insert(kStatsFile.name);
-  return {{std::string(kChangedOutside), readDataFiles(inner_, skip)}};
+  return {std::string(kChangedOutside), readDataFiles(inner_, skip)};
 }
 
 void JournalFileStore::begin(std::string_view what) {
@@ -186,7 +186,7 @@ void JournalFileStore::end() {
   }
   std::unique_ptr<Journal> j = runJournal_ ? std::move(runJournal_) : openJournal();
   catchUp();
-  std::vector<NewCommit> commits = outsideChanges();
+  NewCommit outside = outsideChanges();
   bool seasonStart = false;
   if (what_ == kNewYear) {
     // A new year starts a season unless the league it replaces held no owners: a new year
@@ -194,16 +194,23 @@ void JournalFileStore::end() {
     const FileBytes owners = j->latestState()[kOwnerMaster.name];
     seasonStart = owners && *owners != kOwnerTerminatorLine;
   }
-  commits.push_back({what_, held_, seasonStart});
-  j->record(commits, runActive_ ? RunOnRecord::kEnd : RunOnRecord::kKeep);
+  j->record({outside, {what_, held_, seasonStart}},
+            runActive_ ? RunOnRecord::kEnd : RunOnRecord::kKeep, &known_);
   // The commit point is passed: from here on the commit stands.
   j.reset();
   FolderState changed = std::move(held_);
   held_.clear();
   open_ = false;
   runActive_ = false;
+  // Files the folder already holds as they are now recorded (the run's TMSTATS.TMP) stay.
+  for (auto it = changed.begin(); it != changed.end();) {
+    auto there = outside.changes.find(it->first);
+    const bool same =
+        there != outside.changes.end() ? there->second == it->second : it->first == kStatsFile.name;
+    it = same ? changed.erase(it) : std::next(it);
+  }
   try {
-    putInPlace(inner_, changed, /*synced=*/false);
+    putInPlace(inner_, changed, /*synced=*/false, /*compare=*/false);
   } catch (const LeagueError&) {
     for (auto& [name, bytes] : changed) behind_[name] = bytes;
   }
@@ -258,7 +265,7 @@ void JournalFileStore::startRun(std::string_view date) {
   catchUp();
   // TMSTATS.TMP is about to be written straight to the folder: whatever it holds now must be
   // in the journal first.
-  j->record(outsideChanges());
+  j->record({outsideChanges()}, RunOnRecord::kKeep, &known_);
   j->startRun(date);
   runJournal_ = std::move(j);
   runActive_ = true;
@@ -267,7 +274,7 @@ void JournalFileStore::startRun(std::string_view date) {
 void JournalFileStore::continueRun() {
   std::unique_ptr<Journal> j = openJournal();
   catchUp();
-  j->record(outsideChanges());
+  j->record({outsideChanges()}, RunOnRecord::kKeep, &known_);
   runJournal_ = std::move(j);
   runActive_ = true;
 }

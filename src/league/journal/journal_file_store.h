@@ -68,8 +68,9 @@ class JournalFileStore final : public ForwardingFileStore, public Commits {
   // Files an earlier commit could not put in place are written first.
   void catchUp();
   std::unique_ptr<Journal> openJournal();
-  // Records the data files that differ from the journal, except the run's TMSTATS.TMP.
-  std::vector<NewCommit> outsideChanges();
+  // The data files as they are in the folder, except the run's TMSTATS.TMP, as a commit of
+  // whatever differs from the journal.
+  NewCommit outsideChanges();
   void putRunFileBack() noexcept;
 
   // The start-up's recovery could not be done (a full or read-only disk): done first by the
@@ -84,6 +85,7 @@ class JournalFileStore final : public ForwardingFileStore, public Commits {
   std::string what_;
   FolderState held_;    // the files this commit writes
   FolderState behind_;  // recorded files the folder does not hold yet
+  KnownState known_;    // the journal's latest state as this store last recorded it
   bool runActive_ = false;
   std::unique_ptr<Journal> runJournal_;  // open for the entries while a run goes on
 };

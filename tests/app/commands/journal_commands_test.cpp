@@ -79,8 +79,7 @@ TEST_F(JournalCommandsTest, HistoryShowsEveryCommitOldestFirstWithItsFilesAndThe
   EXPECT_TRUE(lines[0].ends_with("  new year  OWNERMAS TMPLAYER  <- season 1 starts")) << lines[0];
   EXPECT_TRUE(lines[1].starts_with("   2  ")) << lines[1];
   EXPECT_TRUE(lines[1].ends_with("  owner entry  OWNERMAS")) << lines[1];
-  EXPECT_TRUE(lines[2].ends_with("  stats JUNE 5  DAILYTOT.TMP OWNERMAS TMSTATS.TMP"))
-      << lines[2];
+  EXPECT_TRUE(lines[2].ends_with("  stats JUNE 5  DAILYTOT.TMP OWNERMAS TMSTATS.TMP")) << lines[2];
   // A new year over a league with owners starts the next season.
   auto j = Journal::openForWriting(dir.path());
   EXPECT_FALSE(j->history().at(3).seasonStart) << "recorded by a command, not the new year";
