@@ -92,7 +92,8 @@ TEST_F(RealFileSystem, PlayersEnteredUntilTheDiskIsFull) {
   }
   // Room for one more copy of the player file as it is now and for the journal to record
   // it, and not much more.
-  disk.fill(2 * pagesOf(playersFile(players, 20)) * kPage + 8 * kPage);
+  // (The journal's log and its 32 KB index are made again by the first save.)
+  disk.fill(2 * pagesOf(playersFile(players, 20)) * kPage + 16 * kPage);
 
   ProgramUnderPty league(programPath(), disk.path());
   ASSERT_TRUE(league.waitFor("PRESS ANY KEY TO CONTINUE")) << league.describe();

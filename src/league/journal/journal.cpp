@@ -203,6 +203,11 @@ Journal::~Journal() {
   sqlite3_close_v2(db_);
 }
 
+void Journal::requireWritable() {
+  if (!writable_)
+    throw LeagueError(kErrWriteProtected, folder_ + "/" + kJournalName + " is open for reading");
+}
+
 void Journal::check(int rc, std::string_view step) {
   if (rc == SQLITE_OK || rc == SQLITE_ROW || rc == SQLITE_DONE) return;
   raiseFor(db_, rc, step, folder_ + "/" + kJournalName);
@@ -214,7 +219,7 @@ void Journal::exec(const char* sql) {
 
 namespace {
 
-sqlite3* openDatabase(const std::string& path, int flags) {
+sqlite3* openDatabase(const std::string& path, int flags, bool foldLogOnClose = false) {
   sqlite3* db = nullptr;
   const int rc = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOFOLLOW, nullptr);
   if (rc != SQLITE_OK) {
@@ -226,7 +231,7 @@ sqlite3* openDatabase(const std::string& path, int flags) {
   sqlite3_extended_result_codes(db, 1);
   // A checkpoint costs syncs of its own; closing after every commit must not add one each
   // time. The log is folded into the journal file now and then by the automatic checkpoint.
-  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, foldLogOnClose ? 0 : 1, nullptr);
   sqlite3_busy_timeout(db, 5000);
   return db;
 }
@@ -236,8 +241,16 @@ sqlite3* openDatabase(const std::string& path, int flags) {
 std::unique_ptr<Journal> Journal::openForReading(const std::string& folder) {
   const std::string path = folder + "/" + kJournalName;
   if (!checkJournalFile(path)) return nullptr;
-  std::unique_ptr<Journal> j(
-      new Journal(openDatabase(path, SQLITE_OPEN_READONLY), folder, /*writable=*/false));
+  // A reader that may write the folder is opened so that, closing last, it leaves the journal
+  // as one file again (it never writes a commit: the Journal refuses that); in a folder it
+  // cannot write it only reads.
+  sqlite3* db = nullptr;
+  try {
+    db = openDatabase(path, SQLITE_OPEN_READWRITE, /*foldLogOnClose=*/true);
+  } catch (const LeagueError&) {
+    db = openDatabase(path, SQLITE_OPEN_READONLY);
+  }
+  std::unique_ptr<Journal> j(new Journal(db, folder, /*writable=*/false));
   j->createOrCheckSchema();
   return j;
 }
@@ -385,6 +398,7 @@ std::int64_t Journal::storeBlob(std::string_view bytes) {
 
 std::vector<std::int64_t> Journal::record(const std::vector<NewCommit>& commits, RunOnRecord run,
                                           KnownState* known) {
+  requireWritable();
   syncEachTransaction(true);
   Transaction t(*this, true);
   std::int64_t number = latestNumber();
@@ -446,6 +460,7 @@ std::optional<std::int64_t> Journal::unapplied() {
 }
 
 void Journal::markApplied() {
+  requireWritable();
   syncEachTransaction(true);
   Transaction t(*this, true);
   Statement(*this, "UPDATE applied SET through = ?").bind(latestNumber()).run();
@@ -453,6 +468,7 @@ void Journal::markApplied() {
 }
 
 void Journal::startRun(std::string_view date) {
+  requireWritable();
   syncEachTransaction(true);
   Transaction t(*this, true);
   exec("DELETE FROM run_entries");
@@ -464,6 +480,7 @@ void Journal::startRun(std::string_view date) {
 }
 
 void Journal::addRunEntry(std::string_view bytes) {
+  requireWritable();
   if (!addEntry_)
     check(sqlite3_prepare_v3(db_, "INSERT INTO run_entries(bytes) VALUES(?)", -1,
                              SQLITE_PREPARE_PERSISTENT, &addEntry_, nullptr),
@@ -496,6 +513,7 @@ std::optional<UnfinishedRun> Journal::unfinishedRun() {
 }
 
 void Journal::dropRun() {
+  requireWritable();
   syncEachTransaction(true);
   Transaction t(*this, true);
   exec("DELETE FROM run");
@@ -537,6 +555,7 @@ std::vector<std::int64_t> recordOrFind(std::unique_ptr<Journal>& j,
 }
 
 void Journal::checkpoint() {
+  requireWritable();
   check(sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr),
         "checkpoint");
 }

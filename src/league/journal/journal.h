@@ -139,6 +139,7 @@ class Journal {
   class Transaction;
 
   void check(int rc, std::string_view step);
+  void requireWritable();
   void exec(const char* sql);
   void createOrCheckSchema();
   std::vector<std::string> filesOf(std::int64_t number);
