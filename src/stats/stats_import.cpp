@@ -162,7 +162,8 @@ char upper(char c) {
 }
 
 // A team or player name as it is matched: blanks at the ends dropped, repeated blanks made
-// one, letters in upper case.
+// one, letters in upper case, and a double quote an apostrophe, as the league's files store
+// one that was typed.
 std::string matchKey(std::string_view name) {
   std::string key;
   bool blank = false;
@@ -173,7 +174,7 @@ std::string matchKey(std::string_view name) {
     }
     if (blank) key += ' ';
     blank = false;
-    key += upper(c);
+    key += c == '"' ? '\'' : upper(c);
   }
   return key;
 }
@@ -420,7 +421,7 @@ int loadMasterFile(const DataFile& file, Load load) {
       case kErrPastEndOfFile:
         throw LeagueFilesError(name + " ends before its last record: the file is damaged");
       default:
-        throw LeagueFilesError(name + " cannot be read (error " + std::to_string(e.number) + ")");
+        throw LeagueFilesError(name + " cannot be read: " + e.what());
     }
   }
 }

@@ -193,15 +193,20 @@ TEST_F(ImportCommand, ARowMatchingTwoRosterEntriesIsRefused) {
 }
 
 TEST_F(ImportCommand, NamesMatchWhateverTheirCaseAndBlanks) {
+  PlayerRecord oneil = kJones;
+  oneil.playerName = "O'NEIL";  // typed as O"NEIL, stored with an apostrophe
+  writeLeague({kAble, kBaker}, {kStaff, kJones, kWhite, oneil});
   const std::string file = csvFile(
       "Player,TEAM,Pos,H,SO\n"
       "\"  jOnEs \",\" Boston   red  SOX\",dh,2,\n"
       "anyone,\tATLANTA BRAVES ,\" p\",1,3\n"
-      "JONES,BOSTON RED  SOX,p,7,7\n");
+      "JONES,BOSTON RED  SOX,p,7,7\n"
+      "\"o\"\"neil\",BOSTON RED SOX,,1,\n");
   ASSERT_EQ(run({file, "--date", "D"}), kExitSuccess) << err.str();
   EXPECT_EQ(dir.read("TMSTATS.TMP"),
             "1,\"P\",\"PITCHING STAFF\",\"ATLANTA BRAVES\"\r\n0,1,0,0,0,3,17\r\n"
-            "2,\"R\",\"JONES\",\"BOSTON RED SOX\"\r\n0,2,0,0,0,0,10\r\n");
+            "2,\"R\",\"JONES\",\"BOSTON RED SOX\"\r\n0,2,0,0,0,0,10\r\n"
+            "2,\"R\",\"O'NEIL\",\"BOSTON RED SOX\"\r\n0,1,0,0,0,0,5\r\n");
   EXPECT_NE(out.str().find("rows skipped as not rostered: 1\n"), std::string::npos)
       << "a pitcher's row of a team without a staff matches no one";
 }

@@ -3,6 +3,7 @@
 // whatever system call of it fails or is cut short by a kill.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -149,6 +150,24 @@ TEST_F(ImportJournal, AnUnfinishedStatsEntryRunIsEndedFirst) {
 
   Journal::openForWriting(dir.path())->dropRun();
   EXPECT_EQ(import({"--date", "JUNE 6"}), kExitSuccess) << err.str();
+}
+
+// A folder that cannot be written (root writes anywhere, so the test runs as another user).
+TEST_F(ImportJournal, AWriteProtectedFolderIsSaidAndLeftAsItWas) {
+  ASSERT_EQ(import({"--date", "JUNE 5"}), kExitSuccess) << err.str();
+  const auto before = dataFiles(dir);
+  ChildEnd end = runInChild(
+      [&] {
+        ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
+        EXPECT_EQ(import({"--date", "JUNE 6"}), kExitFailure);
+        EXPECT_EQ(err.str().rfind("league: ", 0), 0u) << err.str();
+        EXPECT_NE(err.str().find("write-protected"), std::string::npos) << err.str();
+        EXPECT_EQ(dataFiles(dir), before);
+        ::chmod(dir.path().c_str(), 0755);
+      },
+      {.asUser = true, .handOver = {dir.path(), day.path()}});
+  EXPECT_TRUE(end.passed()) << end.describe();
+  EXPECT_EQ(dataFiles(dir), before);
 }
 
 // Every system call of the import, in the data files and in the journal, failing in turn and

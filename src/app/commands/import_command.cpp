@@ -178,7 +178,7 @@ std::optional<std::int64_t> recordedAfterAll(const std::string& folder, std::int
   return std::nullopt;
 }
 
-// The system's file error numbers in words.
+// The system's file error numbers in words; any other error says what it is itself.
 std::string fileErrorText(const LeagueError& e) {
   switch (e.number) {
     case kErrDiskFull:
@@ -188,7 +188,7 @@ std::string fileErrorText(const LeagueError& e) {
     case kErrDiskNotReady:
       return "the disk is not ready";
     default:
-      return "error " + std::to_string(e.number);
+      return e.what();
   }
 }
 
@@ -221,6 +221,7 @@ int runImport(CommandContext& context) {
   // without reading the journal's whole write-ahead log again.
   std::unique_ptr<Journal> journal;
   try {
+    const CsvFile csv = readCsv(*bytes);
     journal = Journal::openForReading(context.folder);
     // Taking up an unfinished run puts back the players and owners its entries left, which
     // would undo the imported day's totals for them.
@@ -233,7 +234,6 @@ int runImport(CommandContext& context) {
     }
     RecoveredFiles store(journal.get(), folderFiles);
     latestCommit = store.latestCommit();
-    const CsvFile csv = readCsv(*bytes);
     day = importDay(loadLeague(store), csv, a->date);
     if (!a->again && isLatestStatsDay(store, a->date)) {
       err << "league: the latest stats day is already \"" << a->date

@@ -1,6 +1,7 @@
 #include "console/terminal/terminal.h"
 
 #include <curses.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -27,6 +28,23 @@ volatile std::sig_atomic_t continued = 0;
 constexpr int kHandledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT};
 struct sigaction previousActions[std::size(kHandledSignals)];
 
+// A pipe the handlers write a byte to, so that a key wait blocked in poll() wakes for a
+// signal that came just before it began to wait as much as for one that comes during it.
+int wakeRead = -1;
+int wakeWrite = -1;
+// The window-size handler curses installed, called on from ours.
+struct sigaction cursesWinch {};
+
+void wakeUp() {
+  const int savedErrno = errno;
+  if (wakeWrite >= 0) {
+    const char byte = 1;
+    // A full pipe already holds a wake-up.
+    [[maybe_unused]] ssize_t ignored = ::write(wakeWrite, &byte, 1);
+  }
+  errno = savedErrno;
+}
+
 extern "C" void onSignal(int signalNumber) {
   if (signalNumber == SIGTSTP) {
     suspendRequested = 1;
@@ -35,10 +53,43 @@ extern "C" void onSignal(int signalNumber) {
   } else {
     stopSignalNumber = signalNumber;
   }
+  wakeUp();
 }
 
-// How long one read waits before the stop flag is looked at again, in milliseconds.
-constexpr int kKeyWaitSlice = 100;
+extern "C" void onWindowChange(int signalNumber) {
+  if ((cursesWinch.sa_flags & SA_SIGINFO) == 0 && cursesWinch.sa_handler != SIG_DFL &&
+      cursesWinch.sa_handler != SIG_IGN) {
+    cursesWinch.sa_handler(signalNumber);
+  }
+  wakeUp();
+}
+
+void openWakePipe() {
+  if (wakeRead >= 0) return;
+  int ends[2];
+  if (::pipe2(ends, O_NONBLOCK | O_CLOEXEC) != 0) return;
+  wakeRead = ends[0];
+  wakeWrite = ends[1];
+}
+
+void drainWakePipe() {
+  char bytes[64];
+  while (wakeRead >= 0 && ::read(wakeRead, bytes, sizeof bytes) > 0) {
+  }
+}
+
+// Puts our window-size handler in front of the one curses installed.
+void watchWindowSize() {
+  struct sigaction ours {};
+  ours.sa_handler = onWindowChange;
+  sigemptyset(&ours.sa_mask);
+  ours.sa_flags = 0;
+  sigaction(SIGWINCH, &ours, &cursesWinch);
+}
+
+void unwatchWindowSize() {
+  sigaction(SIGWINCH, &cursesWinch, nullptr);
+}
 // How long a lone Esc waits for the rest of a key sequence, in milliseconds.
 constexpr int kEscapeDelay = 25;
 // Reads that found input waiting yet gave no key, in a row, before the input counts as ended.
@@ -154,6 +205,7 @@ Terminal::Terminal() {
   }
   // The handlers come first: from the moment curses changes the terminal's modes, a stop
   // signal must lead to restore(), never end the program with the terminal left changed.
+  openWakePipe();
   installStopHandlers();
   term_ = newterm(nullptr, stdout, stdin);
   if (term_ == nullptr) {
@@ -161,6 +213,7 @@ Terminal::Terminal() {
     throw std::runtime_error(terminalTypeProblem().value_or("cannot use this terminal type"));
   }
   set_term(term_);
+  watchWindowSize();
   // cbreak, not raw: Ctrl-C still raises SIGINT.
   cbreak();
   noecho();
@@ -168,6 +221,9 @@ Terminal::Terminal() {
   intrflush(stdscr, FALSE);
   keypad(stdscr, TRUE);
   set_escdelay(kEscapeDelay);
+  // A screen update is never put off for keys typed ahead: it is small, and the check costs
+  // a system call for every few rows drawn.
+  typeahead(-1);
   for (const KeypadKey& key : kKeypadKeys) define_key(key.sequence, key.code);
   if (has_colors() && start_color() == OK) {
     colours_ = COLORS;
@@ -205,6 +261,7 @@ void Terminal::restore() {
   if (restored_ || term_ == nullptr) return;
   restored_ = true;
   endwin();
+  unwatchWindowSize();
   delscreen(term_);
   term_ = nullptr;
   // Only once the terminal is back may a signal's own action end the program.
@@ -225,44 +282,74 @@ bool Terminal::bigEnough() const {
 
 void Terminal::show(const Screen& screen) {
   if (restored_) return;
-  last_ = screen;
   if (bigEnough()) {
     draw(screen);
   } else {
     drawEnlargeRequest();
   }
+  last_ = screen;
+  drawnIsLast_ = bigEnough();
 }
 
 void Terminal::redraw() {
   // After a resize the terminal may hold anything: paint every cell again.
   clearok(curscr, TRUE);
+  drawnIsLast_ = false;
   if (!bigEnough()) {
     drawEnlargeRequest();
   } else if (last_) {
     draw(*last_);
+    drawnIsLast_ = true;
   } else {
     werase(stdscr);
     wrefresh(stdscr);
   }
 }
 
+std::uint32_t Terminal::attributesFor(const Cell& cell) {
+  static_assert(sizeof(chtype) == sizeof(std::uint32_t));
+  TerminalColour fg = mapColour(cell.fg, colours_);
+  TerminalColour bg = mapColour(cell.bg, colours_);
+  chtype attributes = fg.bold ? A_BOLD : A_NORMAL;
+  if (colours_ > 0) attributes |= COLOR_PAIR(pairFor(fg.number, bg.number));
+  return attributes;
+}
+
 void Terminal::draw(const Screen& screen) {
   if (showingRequest_) {
     werase(stdscr);
     showingRequest_ = false;
+    drawnIsLast_ = false;
   }
+  // Only the cells that differ from the screen drawn last are handed to curses, so curses
+  // looks only at the rows that changed; after a resize or a stop everything is drawn.
+  const Screen* before = drawnIsLast_ && last_ ? &*last_ : nullptr;
   std::array<chtype, kColumns + 1> line{};
   for (int row = 1; row <= kRows; ++row) {
-    for (int column = 1; column <= kColumns; ++column) {
-      const Cell& cell = screen.cell(row, column);
-      TerminalColour fg = mapColour(cell.fg, colours_);
-      TerminalColour bg = mapColour(cell.bg, colours_);
-      chtype attributes = fg.bold ? A_BOLD : A_NORMAL;
-      if (colours_ > 0) attributes |= COLOR_PAIR(pairFor(fg.number, bg.number));
-      line[column - 1] = cellCharacter(cell.ch) | attributes;
+    const Cell* now = &screen.cell(row, 1);
+    int first = 1;
+    int last = kColumns;
+    if (before != nullptr) {
+      const Cell* was = &before->cell(row, 1);
+      if (std::memcmp(now, was, sizeof(Cell) * kColumns) == 0) continue;
+      while (now[first - 1] == was[first - 1]) ++first;
+      while (now[last - 1] == was[last - 1]) --last;
+    }
+    // Cells of one colour pair follow each other: the attributes are worked out once a run.
+    std::uint8_t fg = now[first - 1].fg;
+    std::uint8_t bg = now[first - 1].bg;
+    chtype attributes = attributesFor(now[first - 1]);
+    for (int column = first; column <= last; ++column) {
+      const Cell& cell = now[column - 1];
+      if (cell.fg != fg || cell.bg != bg) {
+        fg = cell.fg;
+        bg = cell.bg;
+        attributes = attributesFor(cell);
+      }
+      line[column - first] = cellCharacter(cell.ch) | attributes;
     }
     // Copies the cells as they are, without wrapping: the bottom-right cell needs no care.
-    mvwaddchnstr(stdscr, row - 1, 0, line.data(), kColumns);
+    mvwaddchnstr(stdscr, row - 1, first - 1, line.data(), last - first + 1);
   }
   setCursor(screen.cursorVisible() ? 2 : 0);
   wmove(stdscr, screen.cursorRow() - 1, screen.cursorColumn() - 1);
@@ -270,6 +357,7 @@ void Terminal::draw(const Screen& screen) {
 }
 
 void Terminal::drawEnlargeRequest() {
+  drawnIsLast_ = false;
   werase(stdscr);
   wattrset(stdscr, A_NORMAL);
   // On a very narrow terminal the request wraps; its end may not fit, which does no harm.
@@ -332,35 +420,59 @@ void Terminal::stepAsideIfAsked() {
   }
 }
 
-bool Terminal::inputGone() {
-  pollfd input{STDIN_FILENO, POLLIN, 0};
-  int ready = ::poll(&input, 1, 0);
-  if (ready < 0) {
-    earlyErrors_ = 0;
-    return errno != EINTR && errno != EAGAIN;
-  }
-  if (input.revents & (POLLHUP | POLLERR | POLLNVAL)) return true;
-  // Input that is ready yet gives no key, time after time, is the end of the input.
-  if (input.revents & POLLIN) return ++earlyErrors_ >= kEndOfInputReads;
-  earlyErrors_ = 0;
-  return false;
+Terminal::Wake Terminal::waitForInput() {
+  // Sleep until the terminal has input or hangs up, or a signal (a stop, Ctrl-Z, a continue,
+  // a resize) wakes the pipe. No time-out: no wake-ups while the operator thinks.
+  pollfd waits[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeRead, POLLIN, 0}};
+  const int ready = ::poll(waits, wakeRead >= 0 ? 2 : 1, -1);
+  if (ready < 0) return errno == EINTR || errno == EAGAIN ? Wake::kSignal : Wake::kGone;
+  if (waits[1].revents & POLLIN) drainWakePipe();
+  const short input = waits[0].revents;
+  if (input & (POLLHUP | POLLERR | POLLNVAL)) return Wake::kGone;
+  return input & POLLIN ? Wake::kInput : Wake::kSignal;
 }
 
 int Terminal::waitKey() {
   if (restored_) throw InputClosed(1);
-  wtimeout(stdscr, kKeyWaitSlice);
   for (;;) {
     throwIfStopped();
     stepAsideIfAsked();
-    int code = wgetch(stdscr);
+    int code;
+    if (mayHoldKeys_) {
+      // Curses may hold keys of its own (the rest of a key sequence, a key put back, a
+      // resize to report): those come first, without waiting.
+      wtimeout(stdscr, 0);
+      code = wgetch(stdscr);
+      if (code == ERR) {
+        mayHoldKeys_ = false;
+        continue;
+      }
+    } else {
+      const Wake wake = waitForInput();
+      if (wake == Wake::kGone) throw InputClosed(1);
+      if (wake == Wake::kSignal) {
+        // A resize is reported by curses itself, as a key.
+        mayHoldKeys_ = true;
+        continue;
+      }
+      // Input is there: read it at once. A sequence's own bytes are still waited for at most
+      // the escape delay.
+      wtimeout(stdscr, -1);
+      code = wgetch(stdscr);
+    }
     throwIfStopped();
     if (code == ERR) {
-      if (inputGone()) throw InputClosed(1);
+      // Input that is ready yet gives no key, time after time, is the end of the input.
+      if (++earlyErrors_ >= kEndOfInputReads) throw InputClosed(1);
+      mayHoldKeys_ = true;
       continue;
     }
     earlyErrors_ = 0;
+    // A key read as part of a sequence may leave the sequence's other bytes with curses.
+    mayHoldKeys_ = code == 27 || code >= KEY_MIN;
     if (code == KEY_RESIZE) {
       redraw();
+      mayHoldKeys_ = true;
       continue;
     }
     // While the request to enlarge the window is shown, keys are ignored.
@@ -373,6 +485,7 @@ std::optional<int> Terminal::pollKey() {
   if (restored_) return std::nullopt;
   throwIfStopped();
   stepAsideIfAsked();
+  mayHoldKeys_ = true;
   wtimeout(stdscr, 0);
   for (;;) {
     int code = wgetch(stdscr);

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 
 #include "console/display.h"
@@ -69,13 +70,17 @@ class Terminal : public KeySource, public Display {
   void askForFullSize();
   void stepAsideIfAsked();
   void draw(const Screen& screen);
+  // The curses attributes (colour pair, bold) of a cell's colours.
+  std::uint32_t attributesFor(const Cell& cell);
   void drawEnlargeRequest();
   void redraw();
   bool bigEnough() const;
   int pairFor(int fg, int bg);
   void setCursor(int visibility);
   void throwIfStopped() const;
-  bool inputGone();
+  // Blocks until the terminal has input, a signal came, or the terminal has gone away.
+  enum class Wake { kInput, kSignal, kGone };
+  Wake waitForInput();
 
   struct screen* term_ = nullptr;
   bool restored_ = false;
@@ -88,7 +93,12 @@ class Terminal : public KeySource, public Display {
   int cursorVisibility_ = -1;
   bool showingRequest_ = false;
   int earlyErrors_ = 0;
+  // Whether curses may hold keys already read from the terminal, so that waiting on the
+  // terminal itself could miss them.
+  bool mayHoldKeys_ = true;
   std::optional<Screen> last_;
+  // Whether curses holds last_ as it stands; false when the terminal must be painted afresh.
+  bool drawnIsLast_ = false;
 };
 
 }  // namespace league

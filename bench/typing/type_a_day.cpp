@@ -1,0 +1,237 @@
+// Types a 200-player day of stats entry into a program on a pseudo-terminal of 80 x 25, one
+// key at a time, each key once the program is waiting for it, and reports the program's CPU
+// per key: the program's time on the processor (/proc/PID/schedstat) from the first wait for
+// a key to the last, divided by the keys typed in between. The same keys go to the yardstick
+// (a minimal ncurses program that echoes them) in the same run.
+//
+//   type_a_day PROGRAM YARDSTICK [--callgrind]
+//
+// With --callgrind the program runs under callgrind, which counts its instructions over the
+// same keys instead.
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bench_league.h"
+#include "console/printer.h"
+
+namespace {
+
+using namespace league;
+
+class NoKeys : public KeySource {
+ public:
+  int waitKey() override { return kKeyEnter; }
+  std::optional<int> pollKey() override { return std::nullopt; }
+};
+
+class NoPrinter : public PrinterPort {
+ public:
+  void send(unsigned char) override {}
+};
+
+std::string makeLeague() {
+  const std::string folder = bench::makeFolder();
+  PosixFileStore store(folder);
+  NoKeys keys;
+  NoDisplay display;
+  Console console(keys, display);
+  NoPrinter port;
+  Printer printer(port);
+  Session session(console, printer, store);
+  bench::writeLeague(session);
+  return folder;
+}
+
+struct Child {
+  pid_t pid = -1;
+  int master = -1;
+  std::string output;
+};
+
+Child start(const std::vector<std::string>& argv, const std::string& folder) {
+  winsize size{};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  Child child;
+  child.pid = forkpty(&child.master, nullptr, nullptr, &size);
+  if (child.pid == 0) {
+    if (chdir(folder.c_str()) != 0) _exit(126);
+    setenv("TERM", "xterm-256color", 1);
+    unsetenv("LEAGUE_PRINTER");
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  fcntl(child.master, F_SETFL, fcntl(child.master, F_GETFL) | O_NONBLOCK);
+  return child;
+}
+
+void drain(Child& c) {
+  char buffer[65536];
+  for (ssize_t n; (n = read(c.master, buffer, sizeof buffer)) > 0;) c.output.append(buffer, n);
+}
+
+// Whether the child sleeps in a read of its terminal or a poll: waiting for a key.
+bool waitingForKey(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const auto close = text.rfind(')');
+  if (close == std::string::npos || close + 2 >= text.size() || text[close + 2] != 'S')
+    return false;
+  std::ifstream call("/proc/" + std::to_string(pid) + "/syscall");
+  long number = -1;
+  std::string first;
+  call >> number >> first;
+  return number == 7 || number == 271 || (number == 0 && first == "0x0");
+}
+
+void waitUntilWaiting(Child& c) {
+  // Output first, then a quiet moment in a wait for the terminal.
+  for (int quiet = 0; quiet < 2;) {
+    int status = 0;
+    if (waitpid(c.pid, &status, WNOHANG) == c.pid) {
+      std::fprintf(stderr, "type_a_day: the program ended before its keys did\n");
+      std::exit(1);
+    }
+    pollfd p{c.master, POLLIN, 0};
+    poll(&p, 1, 1);
+    const std::size_t before = c.output.size();
+    drain(c);
+    if (c.output.size() != before) {
+      quiet = 0;
+      continue;
+    }
+    quiet = waitingForKey(c.pid) ? quiet + 1 : 0;
+  }
+}
+
+long long cpuNanoseconds(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/schedstat");
+  long long onCpu = 0;
+  in >> onCpu;
+  return onCpu;
+}
+
+struct Result {
+  long long nanoseconds;
+  std::size_t keys;
+  std::size_t bytes;
+};
+
+// Types the keys one by one into a started child; the CPU from its first wait to its last.
+Result typeKeys(Child& c, const std::string& keys, const std::string& last,
+                const std::string& callgrindAt = "") {
+  waitUntilWaiting(c);
+  if (!callgrindAt.empty())
+    std::system(("callgrind_control -z " + std::to_string(c.pid) + " > /dev/null 2>&1").c_str());
+  if (const char* trace = std::getenv("TYPE_A_DAY_STRACE"); trace && last != "\x04") {
+    std::system(
+        ("strace -c -f -o " + std::string(trace) + " -p " + std::to_string(c.pid) + " &").c_str());
+    usleep(500000);
+  }
+  const long long before = cpuNanoseconds(c.pid);
+  const std::size_t bytesBefore = c.output.size();
+  for (char key : keys) {
+    if (write(c.master, &key, 1) != 1) break;
+    waitUntilWaiting(c);
+  }
+  const long long after = cpuNanoseconds(c.pid);
+  if (!callgrindAt.empty())
+    std::system(("callgrind_control -d " + std::to_string(c.pid) + " > /dev/null 2>&1").c_str());
+  for (char key : last)
+    if (write(c.master, &key, 1) != 1) break;
+  return {after - before, keys.size(), c.output.size() - bytesBefore};
+}
+
+void finish(Child& c) {
+  for (int i = 0; i < 20000; ++i) {
+    drain(c);
+    int status = 0;
+    if (waitpid(c.pid, &status, WNOHANG) == c.pid) break;
+    usleep(1000);
+  }
+  close(c.master);
+}
+
+long long callgrindTotal(const std::string& pattern) {
+  // The last dump callgrind wrote: its "totals:" line.
+  FILE* list = popen(("ls -t " + pattern + " 2>/dev/null").c_str(), "r");
+  char name[4096] = {0};
+  if (list == nullptr || fgets(name, sizeof name, list) == nullptr) return -1;
+  pclose(list);
+  std::string file(name);
+  file.erase(file.find_last_not_of("\n") + 1);
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("totals:", 0) == 0 || line.rfind("summary:", 0) == 0)
+      return std::atoll(line.c_str() + line.find(':') + 1);
+  return -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: type_a_day PROGRAM YARDSTICK [--callgrind]\n");
+    return 2;
+  }
+  char* resolved = realpath(argv[1], nullptr);
+  char* resolvedYardstick = realpath(argv[2], nullptr);
+  if (resolved == nullptr || resolvedYardstick == nullptr) {
+    std::fprintf(stderr, "type_a_day: no such program\n");
+    return 2;
+  }
+  const std::string program = resolved;
+  const std::string yardstick = resolvedYardstick;
+  std::free(resolved);
+  std::free(resolvedYardstick);
+  const bool callgrind = argc > 3 && std::string(argv[3]) == "--callgrind";
+  // Past the welcome screen, selection 6, the day, back at the main menu.
+  const std::string day = " 6\r" + bench::dayScript();
+  const std::string folder = makeLeague();
+
+  if (callgrind) {
+    // Kept for callgrind_annotate: the counts between the first wait and the last.
+    const std::string out = "/tmp/type_a_day.callgrind";
+    std::system(("rm -f " + out + ".*").c_str());
+    Child c = start(
+        {"valgrind", "--tool=callgrind", "--callgrind-out-file=" + out + ".%p", program}, folder);
+    Result r = typeKeys(c, day, "9\r", out);
+    finish(c);
+    const long long instructions = callgrindTotal(out + ".*.*");
+    std::printf("program under callgrind: %zu keys, %lld instructions per key (%s.*.1)\n", r.keys,
+                instructions < 0 ? -1 : instructions / static_cast<long long>(r.keys), out.c_str());
+  } else {
+    Child p = start({program}, folder);
+    Result rp = typeKeys(p, day, "9\r");
+    finish(p);
+    if (const char* keep = std::getenv("TYPE_A_DAY_OUTPUT")) std::ofstream(keep) << p.output;
+    Child y = start({yardstick}, folder);
+    Result ry = typeKeys(y, day, "\x04");
+    finish(y);
+    const double perKeyProgram = static_cast<double>(rp.nanoseconds) / rp.keys / 1000.0;
+    const double perKeyYardstick = static_cast<double>(ry.nanoseconds) / ry.keys / 1000.0;
+    std::printf("keys typed: %zu; terminal output per key: program %zu bytes, yardstick %zu\n",
+                rp.keys, rp.bytes / rp.keys, ry.bytes / ry.keys);
+    std::printf("program:   %8.1f us of CPU per key\n", perKeyProgram);
+    std::printf("yardstick: %8.1f us of CPU per key\n", perKeyYardstick);
+    std::printf("ratio:     %8.2f\n", perKeyProgram / perKeyYardstick);
+  }
+  bench::removeFolder(folder);
+  return 0;
+}
