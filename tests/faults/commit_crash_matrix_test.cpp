@@ -9,9 +9,11 @@
 // the state before showed its error screen; a commit that stands after a failure did not show one
 // (a save shown as failed would be made twice).
 #include <signal.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -182,7 +184,28 @@ std::string show(const std::optional<std::string>& bytes) {
   return bytes ? "\"" + *bytes + "\"" : "(none)";
 }
 
-class CommitCrashMatrix : public ::testing::TestWithParam<MatrixCase> {
+// The folders go on /dev/shm when there is one: a kill at a crash point stops the process, not
+// the kernel, so what is judged is what the system calls did, and on a disk every one of the
+// thousand runs would wait for its syncs. Constructed before the fixture's folders.
+class FoldersInMemory {
+ public:
+  FoldersInMemory() {
+    if (const char* old = std::getenv("TMPDIR")) old_ = old;
+    if (::access("/dev/shm", W_OK | X_OK) == 0) ::setenv("TMPDIR", "/dev/shm", 1);
+  }
+  ~FoldersInMemory() {
+    if (old_) {
+      ::setenv("TMPDIR", old_->c_str(), 1);
+    } else {
+      ::unsetenv("TMPDIR");
+    }
+  }
+
+ private:
+  std::optional<std::string> old_;
+};
+
+class CommitCrashMatrix : public ::testing::TestWithParam<MatrixCase>, private FoldersInMemory {
  protected:
   void SetUp() override {
     // The fixture league, its roster as the player entry writes it (so that the update's own
