@@ -164,6 +164,27 @@ TEST_F(JournalledProgram, ASaveRecordedButNotYetInPlaceIsNotReportedAsFailed) {
   EXPECT_FALSE(Journal::openForReading(dir.path())->unapplied());
 }
 
+TEST_F(JournalledProgram, UntilTheFilesAreSyncedTheJournalKnowsTheyMayBeBehind) {
+  // A save puts its files in place without syncing them; the journal marks the commit as
+  // not known to be on disk until the end of the program has synced them.
+  {
+    Start start(disk, dir.path());
+    EXPECT_FALSE(start.play("4\r1\r1\rNEW NAME\r4\r"));  // stopped at the menu, as if killed
+    EXPECT_TRUE(Journal::openForReading(dir.path())->unapplied());
+  }
+  {
+    // The next start writes again whatever differs, syncs the rest, and marks it done.
+    dir.write("OWNERMAS", "SHORT");
+    Start start(disk, dir.path());
+    EXPECT_NE(dir.read("OWNERMAS")->find("NEW NAME"), std::string::npos);
+    EXPECT_FALSE(Journal::openForReading(dir.path())->unapplied());
+    start.keys.type("4\r1\r1\rNEWER NAME\r4\r");
+    EXPECT_TRUE(start.play("9\r"));
+  }
+  EXPECT_FALSE(Journal::openForReading(dir.path())->unapplied());
+  EXPECT_NE(dir.read("OWNERMAS")->find("NEWER NAME"), std::string::npos);
+}
+
 TEST_F(JournalledProgram, AFileChangedByHandIsRecordedBeforeASaveReplacesIt) {
   Start start(disk, dir.path());
   dir.write("TMSTATS.TMP", "");

@@ -44,8 +44,8 @@ for E2E_TERM in xterm-256color screen screen-256color tmux-256color linux vt100;
   question "NUMBER TO CHANGE 1 TO 4 :"
   e2e_answer 1
   question "ENTER NEW OWNER NAME :"
-  e2e_answer JONES
-  question "1 CHANGE OWNER NAME    JONES"
+  e2e_answer BROWN
+  question "1 CHANGE OWNER NAME    BROWN"
   e2e_answer 4
   question "ENTER SELECTION NUMBER:"
 

@@ -21,6 +21,7 @@ e2e_past_welcome
 e2e_answer 4
 e2e_wait_for "FANTASY TEAM NUMBER TO SEARCH FOR"
 e2e_tmux send-keys -t "$E2E_SESSION" -l 2
+e2e_wait_for "SEARCH FOR 2"
 before=$(e2e_screen)
 
 given_back() {

@@ -89,8 +89,7 @@ TEST(UnfinishedRunOfTheProgram, IsPutBackAtTheNextStartAndContinuedToTheSameFile
     league.type("\r");
     ASSERT_TRUE(league.waitFor("ENTER SELECTION NUMBER:")) << league.describe();
     league.type("6\r");
-    ASSERT_TRUE(
-        league.waitFor("AN UNFINISHED STATS RUN FOR JUNE 5 WAS FOUND. CONTINUE IT (Y/N)?"))
+    ASSERT_TRUE(league.waitFor("AN UNFINISHED STATS RUN FOR JUNE 5 WAS FOUND. CONTINUE IT (Y/N)?"))
         << league.describe();
     league.type("Y\r");
     ASSERT_TRUE(league.waitFor("<N> NEXT PLAYER")) << league.describe();

@@ -6,7 +6,6 @@
 #include <climits>
 #include <cstring>
 #include <exception>
-#include <iomanip>
 #include <new>
 
 #include "app/commands/exit_status.h"
@@ -26,9 +25,9 @@ constexpr std::string_view kHelpHead =
     "       league [-C DIR | --folder DIR] COMMAND [ARGUMENTS]\n"
     "       league --help | --version\n"
     "\n"
-    "Keeps a fantasy baseball league for one season in the data files of a folder. Without a\n"
-    "command it starts the console program, worked through menus on an 80x25 colour\n"
-    "terminal, in the current folder or in DIR.\n";
+    "Keeps a fantasy baseball league for one season in the data files of a folder.\n"
+    "Without a command it starts the console program, worked through menus on an\n"
+    "80x25 colour terminal, in the current folder or in DIR.\n";
 
 constexpr std::string_view kHelpOptions =
     "\n"
@@ -41,12 +40,12 @@ constexpr std::string_view kHelpOptions =
 constexpr std::string_view kHelpTail =
     "\n"
     "Environment:\n"
-    "  LEAGUE_PRINTER  where printed reports go: unset or empty for PRINTER.TXT in the\n"
-    "                  league's folder (appended to), a file or device path such as\n"
-    "                  /dev/usb/lp0, or |COMMAND (such as |lp) to give each report to the\n"
-    "                  command as one job\n"
-    "  TERM            the terminal type; the console program needs a terminal that can\n"
-    "                  move its cursor, such as xterm-256color\n"
+    "  LEAGUE_PRINTER  where printed reports go: unset or empty for PRINTER.TXT in\n"
+    "                  the league's folder (appended to), a file or device path such\n"
+    "                  as /dev/usb/lp0, or |COMMAND (such as |lp) to give each\n"
+    "                  report to the command as one job\n"
+    "  TERM            the terminal type; the console program needs a terminal that\n"
+    "                  can move its cursor, such as xterm-256color\n"
     "\n"
     "Files, in the league's folder:\n"
     "  OWNERMAS        the owners and their season points\n"
@@ -57,6 +56,35 @@ constexpr std::string_view kHelpTail =
     "\n"
     "Exit status: 0 done, 1 failed (nothing changed), 2 wrong arguments.\n"
     "See league(1) for more.\n";
+
+// The help fits a terminal of 80 columns: each command's usage on a line of its own, its
+// summary below it, indented and broken between words.
+constexpr std::size_t kHelpWidth = 79;
+constexpr std::size_t kSummaryIndent = 6;
+
+void writeWrapped(std::ostream& out, std::string_view text, std::size_t indent) {
+  std::size_t column = 0;
+  while (!text.empty()) {
+    std::size_t end = text.find(' ');
+    std::string_view word = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    if (word.empty()) continue;
+    if (column > 0 && column + 1 + word.size() > kHelpWidth) {
+      out << '\n';
+      column = 0;
+    }
+    if (column == 0) {
+      out << std::string(indent, ' ');
+      column = indent;
+    } else {
+      out << ' ';
+      ++column;
+    }
+    out << word;
+    column += word.size();
+  }
+  out << '\n';
+}
 
 const Command* findCommand(CommandTable table, std::string_view name) {
   for (const Command* command : table) {
@@ -171,12 +199,10 @@ std::optional<Invocation> parseCommandLine(const std::vector<std::string>& words
 void writeHelp(std::ostream& out, CommandTable table) {
   out << kHelpHead;
   if (!table.empty()) {
-    std::size_t width = 0;
-    for (const Command* command : table) width = std::max(width, command->usage.size());
     out << "\nCommands:\n";
     for (const Command* command : table) {
-      out << "  " << std::left << std::setw(static_cast<int>(width)) << command->usage << "  "
-          << command->summary << '\n';
+      out << "  " << command->usage << '\n';
+      writeWrapped(out, command->summary, kSummaryIndent);
     }
   }
   out << kHelpOptions << kHelpTail;

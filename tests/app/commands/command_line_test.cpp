@@ -66,6 +66,25 @@ const Command kLook{"look", "look [ANYTHING...]", "only reads the league",
                     false,  takesAnything,        look};
 const Command* const kTable[] = {&kPoke, &kLook};
 
+TEST(CommandLineHelp, LongSummariesAreBrokenBetweenWordsToFitEightyColumns) {
+  const Command wordy{"wordy",
+                      "wordy [--with-a-long-option TEXT] [--and-another-one]",
+                      "a summary long enough that it cannot fit on one line of a terminal of "
+                      "eighty columns, so it is broken between its words, each line indented",
+                      false,
+                      takesAnything,
+                      look};
+  const Command* const table[] = {&wordy};
+  std::ostringstream out;
+  writeHelp(out, table);
+  EXPECT_NE(out.str().find(
+                "  wordy [--with-a-long-option TEXT] [--and-another-one]\n"
+                "      a summary long enough that it cannot fit on one line of a terminal of\n"
+                "      eighty columns, so it is broken between its words, each line indented\n"),
+            std::string::npos)
+      << out.str();
+}
+
 int consoleRuns = 0;
 std::string consoleFolder;
 int fakeConsoleProgram() {
@@ -162,10 +181,17 @@ TEST_F(CommandLine, HelpListsEveryCommandTheOptionsThePrinterAndTheFiles) {
     EXPECT_EQ(run({word}), kExitSuccess);
     const std::string help = out.str();
     EXPECT_TRUE(help.starts_with("usage: league [-C DIR | --folder DIR]\n")) << help;
-    EXPECT_NE(help.find("  poke WORD           changes the league by one word\n"),
+    EXPECT_NE(help.find("\nCommands:\n"
+                        "  poke WORD\n"
+                        "      changes the league by one word\n"
+                        "  look [ANYTHING...]\n"
+                        "      only reads the league\n"),
               std::string::npos)
         << help;
-    EXPECT_NE(help.find("  look [ANYTHING...]  only reads the league\n"), std::string::npos);
+    // Every line fits a terminal of 80 columns.
+    std::size_t start = 0;
+    for (std::size_t end; (end = help.find('\n', start)) != std::string::npos; start = end + 1)
+      EXPECT_LE(end - start, 79u) << help.substr(start, end - start);
     for (const char* text :
          {"-C DIR, --folder DIR", "--version", "LEAGUE_PRINTER", "PRINTER.TXT", "OWNERMAS",
           "TMPLAYER", "TMSTATS.TMP", "DAILYTOT.TMP", "LEAGUE.DB", "TERM"}) {
