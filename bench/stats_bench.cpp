@@ -8,6 +8,7 @@
 #include <string>
 
 #include "console/printer.h"
+#include "league/journal/journal_file_store.h"
 #include "league/master_files.h"
 #include "league/posix_file_store.h"
 #include "league/system_calls.h"
@@ -96,13 +97,16 @@ double seconds(const timeval& t) {
 
 // The season totals grow from one iteration to the next; the work of a day does not. "user"
 // and "system" are this thread's CPU per day in milliseconds, from getrusage.
-void runDays(benchmark::State& state) {
-  Day day;
+template <class D>
+void runDaysOf(benchmark::State& state, D& day) {
   rusage before{};
   getrusage(RUSAGE_THREAD, &before);
   for (auto _ : state) {
     day.keys.restart();
+    // As the main menu runs it: one commit around the run, where there is a journal.
+    if (day.session.commits) day.session.commits->begin("stats");
     enterGameStats(day.session);
+    if (day.session.commits) day.session.commits->end();
     if (!day.keys.done()) state.SkipWithError("the run ended before the day's keys did");
   }
   rusage after{};
@@ -110,6 +114,31 @@ void runDays(benchmark::State& state) {
   const double days = static_cast<double>(state.iterations());
   state.counters["user_ms"] = (seconds(after.ru_utime) - seconds(before.ru_utime)) * 1e3 / days;
   state.counters["system_ms"] = (seconds(after.ru_stime) - seconds(before.ru_stime)) * 1e3 / days;
+}
+
+void runDays(benchmark::State& state) {
+  Day day;
+  runDaysOf(state, day);
+}
+
+// The program's day as it runs in a folder with a journal: each finished entry and the end of
+// the run recorded in LEAGUE.DB. The journal's own syncs are not aside.
+struct JournalledDay {
+  JournalledDay()
+      : journalled(startJournal(plain.folder, plain.store)),
+        session(plain.console, plain.printer, *journalled) {
+    session.commits = journalled.get();
+  }
+  ~JournalledDay() { journalled->finishSession(); }
+  Day plain;
+  std::unique_ptr<JournalFileStore> journalled;
+  Session session;
+  DayKeys& keys = plain.keys;
+};
+
+void runJournalledDays(benchmark::State& state) {
+  JournalledDay day;
+  runDaysOf(state, day);
 }
 
 void BM_FullDayOfStatsEntry(benchmark::State& state) {
@@ -127,6 +156,20 @@ void BM_FullDayOfStatsEntryFsyncAside(benchmark::State& state) {
   calls = saved;
 }
 BENCHMARK(BM_FullDayOfStatsEntryFsyncAside)->Unit(benchmark::kMillisecond);
+
+void BM_FullDayOfStatsEntryJournalled(benchmark::State& state) {
+  runJournalledDays(state);
+}
+BENCHMARK(BM_FullDayOfStatsEntryJournalled)->Unit(benchmark::kMillisecond);
+
+void BM_FullDayOfStatsEntryJournalledFsyncAside(benchmark::State& state) {
+  SystemCalls& calls = systemCalls();
+  const SystemCalls saved = calls;
+  calls.fsync = [](int) { return 0; };
+  runJournalledDays(state);
+  calls = saved;
+}
+BENCHMARK(BM_FullDayOfStatsEntryJournalledFsyncAside)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace league

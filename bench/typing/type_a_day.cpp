@@ -7,18 +7,23 @@
 //   type_a_day PROGRAM YARDSTICK [--callgrind]
 //
 // With --callgrind the program runs under callgrind, which counts its instructions over the
-// same keys instead.
+// same keys instead. Before the day the program is started 20 times in the league's folder:
+// the time from its start to the drawn welcome screen (waiting for its first key), its CPU
+// until then, and its peak memory (VmHWM) then and at its end.
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -59,6 +64,8 @@ struct Child {
   pid_t pid = -1;
   int master = -1;
   std::string output;
+  // When the last output came.
+  std::chrono::steady_clock::time_point lastOutput;
 };
 
 Child start(const std::vector<std::string>& argv, const std::string& folder) {
@@ -83,7 +90,10 @@ Child start(const std::vector<std::string>& argv, const std::string& folder) {
 
 void drain(Child& c) {
   char buffer[65536];
-  for (ssize_t n; (n = read(c.master, buffer, sizeof buffer)) > 0;) c.output.append(buffer, n);
+  for (ssize_t n; (n = read(c.master, buffer, sizeof buffer)) > 0;) {
+    c.output.append(buffer, n);
+    c.lastOutput = std::chrono::steady_clock::now();
+  }
 }
 
 // Whether the child sleeps in a read of its terminal or a poll: waiting for a key.
@@ -168,6 +178,52 @@ void finish(Child& c) {
   close(c.master);
 }
 
+long long kilobytesOf(pid_t pid, const char* field) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(field, 0) == 0) return std::atoll(line.c_str() + std::strlen(field));
+  return -1;
+}
+
+// Starts the program again and again; the medians of its start-up, from the fork to the last
+// byte of the welcome screen.
+void measureStartUp(const std::string& program, const std::string& folder) {
+  std::vector<double> wall, cpu;
+  std::vector<long long> peak;
+  constexpr int kRuns = 21;
+  for (int run = 0; run < kRuns; ++run) {
+    const auto started = std::chrono::steady_clock::now();
+    Child c = start({program}, folder);
+    waitUntilWaiting(c);
+    // The welcome screen is drawn when its last byte has come.
+    const auto shown = c.lastOutput;
+    const long long onCpu = cpuNanoseconds(c.pid);
+    const long long hwm = kilobytesOf(c.pid, "VmHWM:");
+    const std::string quit = " 9\r";
+    for (char key : quit)
+      if (write(c.master, &key, 1) != 1) break;
+    rusage usage{};
+    int status = 0;
+    for (int i = 0; i < 20000 && wait4(c.pid, &status, WNOHANG, &usage) != c.pid; ++i) {
+      drain(c);
+      usleep(500);
+    }
+    close(c.master);
+    // The first run may make the journal; it does not count.
+    if (run == 0) continue;
+    wall.push_back(std::chrono::duration<double, std::milli>(shown - started).count());
+    cpu.push_back(static_cast<double>(onCpu) / 1e6);
+    peak.push_back(std::max(hwm, static_cast<long long>(usage.ru_maxrss)));
+  }
+  auto median = [](auto v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  std::printf("start-up to the welcome screen: %.2f ms (median of %d), %.2f ms of CPU\n",
+              median(wall), kRuns - 1, median(cpu));
+  std::printf("peak memory: %lld KB\n", median(peak));
+}
+
 long long callgrindTotal(const std::string& pattern) {
   // The last dump callgrind wrote: its "totals:" line.
   FILE* list = popen(("ls -t " + pattern + " 2>/dev/null").c_str(), "r");
@@ -217,6 +273,7 @@ int main(int argc, char** argv) {
     std::printf("program under callgrind: %zu keys, %lld instructions per key (%s.*.1)\n", r.keys,
                 instructions < 0 ? -1 : instructions / static_cast<long long>(r.keys), out.c_str());
   } else {
+    measureStartUp(program, folder);
     Child p = start({program}, folder);
     Result rp = typeKeys(p, day, "9\r");
     finish(p);
