@@ -2,8 +2,9 @@
 // save, the end of a stats-entry run, the new year, the daily report's append; the undo and
 // restore commands) is run by the real main menu, or the real command line, over the real store
 // and journal in a child process, and stopped at every crash point of the commit (every system
-// call of the store, every file call SQLite makes for the journal, in the order they happen),
-// killed there by SIGKILL. Then the folder is recovered as the program's start-up does, and judged
+// call of the store, every file call SQLite makes for the journal, in the order they happen):
+// once killed there by SIGKILL, and once with the call failing with a full disk, a read-only file
+// system and an I/O error. Then the folder is recovered as the program's start-up does, and judged
 // as a whole: the four data files together are wholly the state before the commit or wholly the
 // state after it, and the journal's history and latest state agree with them. A failure that leaves
 // the state before showed its error screen; a commit that stands after a failure did not show one
@@ -132,7 +133,7 @@ const CommitKind kKinds[] = {
 };
 
 enum class Stop { kKill, kDiskFull, kReadOnly, kIoError };
-const Stop kStops[] = {Stop::kKill};
+const Stop kStops[] = {Stop::kKill, Stop::kDiskFull, Stop::kReadOnly, Stop::kIoError};
 
 const char* stopName(Stop s) {
   switch (s) {
