@@ -231,6 +231,12 @@ Terminal::Terminal() {
   }
   pairs_.fill(-1);
   if (!bigEnough()) askForFullSize();
+  // Until curses has once given the terminal back and taken it again, it treats itself as not
+  // yet started and sends its output after every cursor move, so that one screen update
+  // became a write() for every row it touched. Giving the terminal back here, before anything
+  // is drawn, and taking it again at once makes every later update a single write.
+  endwin();
+  doupdate();
 }
 
 void Terminal::askForFullSize() {
