@@ -164,23 +164,29 @@ struct WritingFunction {
   const char* name;
   // Keys from the main menu through the function and back to the menu, then item 9.
   const char* script;
+  // The fewest fault points of its clean run that the matrix must try: its file calls, and
+  // the places where a filling disk stops one of its writes. Fewer would mean the matrix no
+  // longer reaches all of the function's saving.
+  std::size_t fewestCalls;
+  std::size_t fewestFillPoints;
   // A file the function appends to entry by entry, where every whole entry (two lines) that
   // reached the disk stays there: any such prefix of its final bytes is a state it may leave.
   const char* entryFile = nullptr;
 };
 
 const WritingFunction kFunctions[] = {
-    {"NewYear", "1\rY\r 9\r"},
-    {"OwnerEntry", "2\rNEW OWNER\r555-9999\rNEW TEAM\rN\r9\r"},
-    {"PlayerEntry", "3\r1\rR\rNEW PLAYER\r5\rN\r9\r"},
+    {"NewYear", "1\rY\r 9\r", 18, 16},
+    {"OwnerEntry", "2\rNEW OWNER\r555-9999\rNEW TEAM\rN\r9\r", 4, 4},
+    {"PlayerEntry", "3\r1\rR\rNEW PLAYER\r5\rN\r9\r", 4, 4},
     // Owner 1's name changed, then the end of the change menu.
-    {"OwnerUpdate", "4\r1\r1\rNEW NAME\r4\r9\r"},
+    {"OwnerUpdate", "4\r1\r1\rNEW NAME\r4\r9\r", 4, 4},
     // Record 1 shown, no change, no more records: the roster sorted and written.
-    {"PlayerUpdate", "5\r\r5\rN\r9\r"},
-    {"PlayerUpdateLeftAtOnce", "5\rX\r9\r"},
+    {"PlayerUpdate", "5\r\r5\rN\r9\r", 5, 4},
+    {"PlayerUpdateLeftAtOnce", "5\rX\r9\r", 5, 4},
     // The date, a pitching staff's entry with one pitcher, then a batter's, and the end.
-    {"StatsEntryRun", "6\rJUNE 15\r\r1\r2\r3\r4\rN\rY\r\r4\r1\r2\r1\r0\rN\r9\r", "TMSTATS.TMP"},
-    {"DailyReport", "7\r7\r9\r"},
+    {"StatsEntryRun", "6\rJUNE 15\r\r1\r2\r3\r4\rN\rY\r\r4\r1\r2\r1\r0\rN\r9\r", 20, 20,
+     "TMSTATS.TMP"},
+    {"DailyReport", "7\r7\r9\r", 5, 4},
 };
 
 enum class Fault {
@@ -441,6 +447,20 @@ TEST_P(FileFaultMatrix, ShowsTheErrorAndKeepsEveryFileWholeOrComplete) {
   runClean();
   if (HasFatalFailure()) return;
   const std::vector<Injection> all = injections();
+  const WritingFunction& function = *GetParam().function;
+  switch (GetParam().fault) {
+    case Fault::kCallDiskFull:
+    case Fault::kCallWriteProtected:
+    case Fault::kCallNotReady:
+      EXPECT_GE(all.size(), function.fewestCalls) << "the clean run made fewer file calls";
+      break;
+    case Fault::kDiskFills:
+      EXPECT_GE(all.size(), function.fewestFillPoints) << "the clean run wrote less";
+      break;
+    case Fault::kWriteProtected:
+    case Fault::kNotReady:
+      break;
+  }
   ASSERT_FALSE(all.empty());
   for (const Injection& injection : all) tryFault(injection);
   RecordProperty("fault_points", static_cast<int>(all.size()));

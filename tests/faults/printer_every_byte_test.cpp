@@ -89,6 +89,8 @@ struct MenuRun {
 struct Report {
   const char* name;
   const char* selection;  // on the print menu
+  // The fixture league's report is at least this long: every byte of it is a fault point.
+  std::size_t fewestBytes;
 };
 
 void PrintTo(const Report& r, std::ostream* os) {
@@ -96,8 +98,8 @@ void PrintTo(const Report& r, std::ostream* os) {
 }
 
 constexpr Report kReports[] = {
-    {"PlayerTotals", "2"}, {"OwnerTotals", "4"},   {"OwnersAndPlayers", "6"},
-    {"DailyStats", "7"},   {"PlayersByName", "8"},
+    {"PlayerTotals", "2", 942}, {"OwnerTotals", "4", 420},    {"OwnersAndPlayers", "6", 1496},
+    {"DailyStats", "7", 1311},  {"PlayersByName", "8", 1137},
 };
 
 struct PrinterError {
@@ -179,7 +181,7 @@ TEST_P(PrinterFailsAtEveryByte, ShowsTheErrorThenTheMainMenuAndLosesNothing) {
       EXPECT_EQ(whole, byteByByte.printerPort.bytes);
     }
   }
-  ASSERT_GT(whole.size(), 300u);
+  ASSERT_GE(whole.size(), report().fewestBytes) << "the report printed less than it does";
   if (daily()) {
     EXPECT_EQ(dir.read("TMSTATS.TMP"), terminated);
     dir.write("TMSTATS.TMP", before[2]);

@@ -228,6 +228,8 @@ TEST(StopSignals, DuringTheSaves) {
 // signal's default action ends it then) or after, the terminal is left as it was.
 TEST(StopSignals, DuringTheStartUp) {
   constexpr int kRounds = 400;
+  // The rounds are bounded by time as well; fewer than this would prove too little.
+  constexpr int kFewestRounds = 100;
   TempDir dir;
   restore(dir.path(), smallLeague());
   Clock::duration startUp{};
@@ -253,6 +255,7 @@ TEST(StopSignals, DuringTheStartUp) {
     (program.diedOfSignal() ? beforeTheTerminal : throughTheExit) += 1;
   }
   EXPECT_EQ(leagueFiles(snapshot(dir.path())), smallLeague());
+  EXPECT_GE(beforeTheTerminal + throughTheExit, kFewestRounds) << "too few signals in the time";
   std::printf(
       "signals during the start-up (%lld us): %d before the terminal was taken over, "
       "%d through the program's own exit\n",
