@@ -225,18 +225,20 @@ Terminal::Terminal() {
   // a system call for every few rows drawn.
   typeahead(-1);
   for (const KeypadKey& key : kKeypadKeys) define_key(key.sequence, key.code);
+  // Until curses has once given the terminal back and taken it again, it treats itself as not
+  // yet started and sends its output after every cursor move, so that one screen update
+  // became a write() for every row it touched. Giving the terminal back here, before anything
+  // is drawn, and taking it again at once makes every later update a single write. It is done
+  // before the colours are started: taking the terminal again with colours on would reset the
+  // terminal's own palette.
+  endwin();
+  doupdate();
   if (has_colors() && start_color() == OK) {
     colours_ = COLORS;
     defaultColours_ = use_default_colors() == OK;
   }
   pairs_.fill(-1);
   if (!bigEnough()) askForFullSize();
-  // Until curses has once given the terminal back and taken it again, it treats itself as not
-  // yet started and sends its output after every cursor move, so that one screen update
-  // became a write() for every row it touched. Giving the terminal back here, before anything
-  // is drawn, and taking it again at once makes every later update a single write.
-  endwin();
-  doupdate();
 }
 
 void Terminal::askForFullSize() {
