@@ -4,6 +4,7 @@
 // same league in process.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,42 @@ TEST(PartialRedraws, TheTerminalShowsTheScreenAfterEveryKey) {
   league.resize(25, 80);
   ASSERT_TRUE(league.waitForRows(1, screens.back())) << league.describe();
   league.type("9\r");
+  EXPECT_EQ(league.waitForExit(), 0);
+}
+
+// The write() calls a process has made so far, as the kernel counts them.
+long writeCalls(pid_t pid) {
+  std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+  for (std::string name; io >> name;) {
+    long value = 0;
+    io >> value;
+    if (name == "syscw:") return value;
+  }
+  return -1;
+}
+
+TEST(PartialRedraws, EachScreenUpdateGoesOutInOneWrite) {
+  // A screen that changes many rows and one that changes a single cell: each reaches the
+  // terminal in one write, however many rows and cursor moves it takes.
+  TempDir folder;
+  writeLeague(folder.path());
+  ProgramUnderPty league(programPath(), folder.path());
+  ASSERT_TRUE(league.waitFor("PRESS ANY KEY")) << league.describe();
+  struct Step {
+    const char* key;
+    const char* shown;
+  };
+  for (const Step& step : {Step{" ", "ENTER SELECTION NUMBER:"}, Step{"6", "NUMBER: 6"}}) {
+    // Whatever is still on its way out of the screen before settles first.
+    league.readUntil(Clock::now() + milliseconds(200));
+    const long before = writeCalls(league.pid());
+    ASSERT_GE(before, 0) << "no write count for the program";
+    league.type(step.key);
+    ASSERT_TRUE(league.waitFor(step.shown)) << league.describe();
+    league.readUntil(Clock::now() + milliseconds(200));
+    EXPECT_EQ(writeCalls(league.pid()) - before, 1) << "after the key '" << step.key << "'";
+  }
+  league.type("\b9\r");
   EXPECT_EQ(league.waitForExit(), 0);
 }
 
