@@ -38,6 +38,7 @@
 #include "support/child_process.h"
 #include "support/crash_points.h"
 #include "support/fake_printer.h"
+#include "support/folders_in_memory.h"
 #include "support/scripted_keys.h"
 #include "support/sqlite_crash_vfs.h"
 #include "support/temp_dir.h"
@@ -185,27 +186,8 @@ std::string show(const std::optional<std::string>& bytes) {
   return bytes ? "\"" + *bytes + "\"" : "(none)";
 }
 
-// The folders go on /dev/shm when there is one: a kill at a crash point stops the process, not
-// the kernel, so what is judged is what the system calls did, and on a disk every one of the
-// thousand runs would wait for its syncs. Constructed before the fixture's folders.
-class FoldersInMemory {
- public:
-  FoldersInMemory() {
-    if (const char* old = std::getenv("TMPDIR")) old_ = old;
-    if (::access("/dev/shm", W_OK | X_OK) == 0) ::setenv("TMPDIR", "/dev/shm", 1);
-  }
-  ~FoldersInMemory() {
-    if (old_) {
-      ::setenv("TMPDIR", old_->c_str(), 1);
-    } else {
-      ::unsetenv("TMPDIR");
-    }
-  }
-
- private:
-  std::optional<std::string> old_;
-};
-
+// The folders in memory are made the base so that they take effect before the fixture's own
+// folders are made.
 class CommitCrashMatrix : public ::testing::TestWithParam<MatrixCase>, private FoldersInMemory {
  protected:
   void SetUp() override {

@@ -41,6 +41,7 @@
 #include "stats/per_day_files.h"
 #include "support/fake_printer.h"
 #include "support/faulty_file_store.h"
+#include "support/folders_in_memory.h"
 #include "support/scripted_keys.h"
 #include "support/temp_dir.h"
 
@@ -53,26 +54,6 @@ constexpr int kSessions = 15000;
 constexpr long kFewestKeys = 4'500'000;
 // A session that has not ended by then has hung: its keys are few and bounded.
 constexpr auto kHangLimit = std::chrono::seconds(60);
-
-// The sessions' folders go on /dev/shm when there is one: every save syncs its files, and on a
-// disk the syncs take more time than all the rest of a session.
-class FoldersInMemory {
- public:
-  FoldersInMemory() {
-    if (const char* old = std::getenv("TMPDIR")) old_ = old;
-    if (::access("/dev/shm", W_OK | X_OK) == 0) ::setenv("TMPDIR", "/dev/shm", 1);
-  }
-  ~FoldersInMemory() {
-    if (old_) {
-      ::setenv("TMPDIR", old_->c_str(), 1);
-    } else {
-      ::unsetenv("TMPDIR");
-    }
-  }
-
- private:
-  std::optional<std::string> old_;
-};
 
 long fromEnvironment(const char* name, long fallback) {
   const char* value = std::getenv(name);
