@@ -13,6 +13,7 @@
 #include "export/season_fixture.h"
 #include "reports/fixture_league.h"
 #include "stats/daily_report.h"
+#include "support/command_run.h"
 #include "support/dialogue.h"
 #include "support/temp_dir.h"
 
@@ -189,18 +190,9 @@ TEST(ExportReprintFaults, APrinterErrorAbandonsTheJob) {
 
 // ---- the commands in-process ---------------------------------------------------------------
 
-struct CommandRun {
-  int status;
-  std::string out, err;
-};
-
 CommandRun run(const Command& command, const std::string& folder,
                std::vector<std::string> arguments) {
-  std::ostringstream out, err;
-  CommandContext context{folder, arguments, out, err};
-  if (!command.checkArguments(arguments, err)) return {kExitUsage, out.str(), err.str()};
-  int status = command.run(context);
-  return {status, out.str(), err.str()};
+  return runCommand(command, folder, std::move(arguments));
 }
 
 class ExportCommands : public ::testing::Test {

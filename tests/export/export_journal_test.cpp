@@ -15,6 +15,7 @@
 #include "league/posix_file_store.h"
 #include "reports/fixture_league.h"
 #include "stats/daily_report.h"
+#include "support/command_run.h"
 #include "support/fake_printer.h"
 #include "support/scripted_keys.h"
 #include "support/temp_dir.h"
@@ -35,18 +36,9 @@ FolderState dayState(const std::string& date, float first, float second, float d
            entryLines(player(1, "R", "JONES " + date, "BOSTON", {1, 1, 1, 1, 0, 4, day1}))}};
 }
 
-struct CommandRun {
-  int status;
-  std::string out, err;
-};
-
 CommandRun run(const Command& command, const std::string& folder,
                std::vector<std::string> arguments) {
-  std::ostringstream out, err;
-  CommandContext context{folder, arguments, out, err};
-  if (!command.checkArguments(arguments, err)) return {kExitUsage, out.str(), err.str()};
-  int status = command.run(context);
-  return {status, out.str(), err.str()};
+  return runCommand(command, folder, std::move(arguments));
 }
 
 std::string printedBySelection7(const FolderState& files) {

@@ -39,6 +39,7 @@
 #include "support/crash_points.h"
 #include "support/fake_printer.h"
 #include "support/folders_in_memory.h"
+#include "support/screen_rows.h"
 #include "support/scripted_keys.h"
 #include "support/sqlite_crash_vfs.h"
 #include "support/temp_dir.h"
@@ -47,12 +48,6 @@ namespace league::testing {
 namespace {
 
 const std::vector<std::string> kDataFiles = {"OWNERMAS", "TMPLAYER", "TMSTATS.TMP", "DAILYTOT.TMP"};
-
-std::string trimmedRow(const Screen& screen, int r) {
-  std::string s = screen.rowText(r);
-  s.erase(s.find_last_not_of(' ') + 1);
-  return s;
-}
 
 // Types the keys up to the commit, calls `armed` as it hands out the first key of the commit,
 // types the rest; at an error screen notes row 10, presses a key and ends the program at the

@@ -29,6 +29,7 @@
 #include "reports/fixture_league.h"
 #include "support/fake_printer.h"
 #include "support/faulty_file_store.h"
+#include "support/screen_rows.h"
 #include "support/scripted_keys.h"
 #include "support/temp_dir.h"
 
@@ -41,12 +42,6 @@ namespace {
 
 constexpr int kErrorKeyRow = 14;
 const std::string kPressAnyKey = "PRESS ANY KEY TO CONTINUE";
-
-std::string trimmedRow(const Screen& screen, int r) {
-  std::string s = screen.rowText(r);
-  s.erase(s.find_last_not_of(' ') + 1);
-  return s;
-}
 
 std::string screenDump(const Screen& screen) {
   std::string out;

@@ -20,6 +20,7 @@
 #include "reports/fixture_league.h"
 #include "support/child_process.h"
 #include "support/fake_printer.h"
+#include "support/screen_rows.h"
 #include "support/scripted_keys.h"
 #include "support/temp_dir.h"
 
@@ -27,12 +28,6 @@ namespace league::testing {
 namespace {
 
 const std::string kErrorRow = "              ERROR NUMBER IS : 140";
-
-std::string trimmedRow(const Screen& screen, int r) {
-  std::string s = screen.rowText(r);
-  s.erase(s.find_last_not_of(' ') + 1);
-  return s;
-}
 
 // Types the script; at the first error screen notes row 10 and the time, presses a key, and
 // ends the program at the main menu with item 9.

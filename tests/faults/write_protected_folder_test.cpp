@@ -15,17 +15,12 @@
 #include "reports/fixture_league.h"
 #include "support/child_process.h"
 #include "support/fake_printer.h"
+#include "support/screen_rows.h"
 #include "support/scripted_keys.h"
 #include "support/temp_dir.h"
 
 namespace league::testing {
 namespace {
-
-std::string trimmedRow(const Screen& screen, int r) {
-  std::string s = screen.rowText(r);
-  s.erase(s.find_last_not_of(' ') + 1);
-  return s;
-}
 
 // Types the script; at the first error screen notes row 10, presses a key and, at the main
 // menu, ends the program with item 9.

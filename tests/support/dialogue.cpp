@@ -1,13 +1,12 @@
 #include "support/dialogue.h"
 
 #include "league/record_format.h"
+#include "support/screen_rows.h"
 
 namespace league::testing {
 
 std::string DialogueTest::row(int r) const {
-  std::string s = console.screen().rowText(r);
-  s.erase(s.find_last_not_of(' ') + 1);
-  return s;
+  return trimmedRow(console.screen(), r);
 }
 
 std::string DialogueTest::dump() const {

@@ -7,6 +7,7 @@
 #include "app/commands/exit_status.h"
 #include "league/journal/folder_recovery.h"
 #include "league/journal/journal.h"
+#include "support/command_run.h"
 #include "support/temp_dir.h"
 
 namespace league::testing {
@@ -18,18 +19,10 @@ const std::string kOneOwner = "1,\"SMITH\",\"555\",\"SLUGGERS\",0\r\n" + kEmptyO
 const std::string kOneOwnerScored = "1,\"SMITH\",\"555\",\"SLUGGERS\",31\r\n" + kEmptyOwners;
 const std::string kDaily = "\"JUNE 5\"\r\n1,\"SMITH\",\"SLUGGERS\",31\r\n0,\"\",\"\",0\r\n";
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
+using Outcome = CommandRun;
 
 Outcome run(const Command& command, const std::string& folder, std::vector<std::string> args) {
-  std::ostringstream out, err;
-  if (!command.checkArguments(args, err)) return {kExitUsage, out.str(), err.str()};
-  CommandContext context{folder, std::move(args), out, err};
-  const int status = command.run(context);
-  return {status, out.str(), err.str()};
+  return runCommand(command, folder, std::move(args));
 }
 
 using Files = std::map<std::string, std::optional<std::string>>;

@@ -1,0 +1,19 @@
+#include "support/command_run.h"
+
+#include <sstream>
+#include <utility>
+
+#include "app/commands/exit_status.h"
+
+namespace league::testing {
+
+CommandRun runCommand(const Command& command, const std::string& folder,
+                      std::vector<std::string> arguments) {
+  std::ostringstream out, err;
+  if (!command.checkArguments(arguments, err)) return {kExitUsage, out.str(), err.str()};
+  CommandContext context{folder, std::move(arguments), out, err};
+  const int status = command.run(context);
+  return {status, out.str(), err.str()};
+}
+
+}  // namespace league::testing
