@@ -13,6 +13,7 @@
 #include "league/posix_file_store.h"
 #include "league/system_calls.h"
 #include "stats/stats_entry.h"
+#include "sync_aside_vfs.h"
 
 namespace league {
 namespace {
@@ -121,8 +122,8 @@ void runDays(benchmark::State& state) {
   runDaysOf(state, day);
 }
 
-// The program's day as it runs in a folder with a journal: each finished entry and the end of
-// the run recorded in LEAGUE.DB. The journal's own syncs are not aside.
+// The program's day as it runs in a folder with a journal: each finished entry kept in the
+// journal's run log and the end of the run recorded in LEAGUE.DB.
 struct JournalledDay {
   JournalledDay()
       : journalled(startJournal(plain.folder, plain.store)),
@@ -162,11 +163,17 @@ void BM_FullDayOfStatsEntryJournalled(benchmark::State& state) {
 }
 BENCHMARK(BM_FullDayOfStatsEntryJournalled)->Unit(benchmark::kMillisecond);
 
+// The journalled day with every sync aside: the data files' fsync() and the journal's own
+// (SQLite's xSync) both return at once. What is left is the program's own work: the entries,
+// kept in the run log, and the end of the run's commit.
 void BM_FullDayOfStatsEntryJournalledFsyncAside(benchmark::State& state) {
   SystemCalls& calls = systemCalls();
   const SystemCalls saved = calls;
   calls.fsync = [](int) { return 0; };
-  runJournalledDays(state);
+  {
+    SyncAsideVfs journalSyncsAside;
+    runJournalledDays(state);
+  }
   calls = saved;
 }
 BENCHMARK(BM_FullDayOfStatsEntryJournalledFsyncAside)->Unit(benchmark::kMillisecond);

@@ -45,8 +45,8 @@ class Commits {
 
   // The run on record that the latest commit can continue, if any.
   virtual std::optional<UnfinishedRun> unfinishedRun() = 0;
-  // A stats-entry run begins (replacing any on record): TMSTATS.TMP is written straight to
-  // disk while it goes on, and put back as it was if the run is not finished.
+  // A stats-entry run begins (replacing any on record). Its TMSTATS.TMP is held with the
+  // other files until the run's commit; its entries are kept as they are finished.
   virtual void startRun(std::string_view date) = 0;
   // The run on record goes on in this function, with its entries so far.
   virtual void continueRun() = 0;

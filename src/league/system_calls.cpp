@@ -4,6 +4,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 namespace league {
@@ -12,6 +13,13 @@ namespace {
 // open is variadic; the table's entry always passes the mode.
 int openFile(const char* path, int flags, mode_t mode) {
   return ::open(path, flags, mode);
+}
+
+int allocateFile(int fd, off_t offset, off_t length) {
+  const int err = ::posix_fallocate(fd, offset, length);
+  if (err == 0) return 0;
+  errno = err;
+  return -1;
 }
 
 const SystemCalls kReal = {
@@ -28,6 +36,9 @@ const SystemCalls kReal = {
     .unlink = ::unlink,
     .ftruncate = ::ftruncate,
     .flock = ::flock,
+    .fallocate = allocateFile,
+    .mmap = ::mmap,
+    .munmap = ::munmap,
 };
 
 SystemCalls inUse = kReal;

@@ -6,6 +6,7 @@
 // Each entry has the signature of the POSIX call it stands for and sets errno the same way.
 #pragma once
 
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -25,6 +26,10 @@ struct SystemCalls {
   int (*unlink)(const char* path);
   int (*ftruncate)(int fd, off_t length);
   int (*flock)(int fd, int operation);
+  // posix_fallocate, but failing as the other calls do: -1 with errno set.
+  int (*fallocate)(int fd, off_t offset, off_t length);
+  void* (*mmap)(void* address, size_t length, int protection, int flags, int fd, off_t offset);
+  int (*munmap)(void* address, size_t length);
 };
 
 // The table in use. Only tests change it, and only while no store call is running.

@@ -4,6 +4,7 @@
 // place later; and a stats-entry run the program could not finish is put back by the next
 // start-up and can be continued there, to exactly the files of a run never interrupted.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -15,7 +16,9 @@
 #include "league/journal/journal.h"
 #include "league/journal/journal_file_store.h"
 #include "league/posix_file_store.h"
+#include "league/system_calls.h"
 #include "reports/fixture_league.h"
+#include "support/child_process.h"
 #include "support/fake_printer.h"
 #include "support/scripted_keys.h"
 #include "support/temp_dir.h"
@@ -217,12 +220,25 @@ class UnfinishedRun : public JournalledProgram {
   }
   // A run stopped after its first entry, at the next-player question.
   void stopAfterTheFirstEntry() {
+    const Files before = dataFiles();
     Start start(disk, dir.path());
     EXPECT_FALSE(start.play(std::string(kDate) + std::string(kPitcherEntry)));
-    EXPECT_EQ(dir.read("TMSTATS.TMP"),
-              "1,\"P\",\"PITCHING STAFF\",\"ATLANTA BRAVES\"\r\n"
-              "2,1,0,0,3,4,18\r\n")
-        << "the run writes TMSTATS.TMP as it goes";
+    EXPECT_EQ(dataFiles(), before) << "no data file is written before the run's commit";
+    // The finished entry is kept all the same, in the run log beside the journal.
+    EXPECT_TRUE(std::filesystem::exists(dir.path() + "/LEAGUE.DB-run"));
+    const std::optional<league::UnfinishedRun> run =
+        Journal::openForReading(dir.path())->unfinishedRun();
+    ASSERT_TRUE(run);
+    EXPECT_EQ(run->date, "JUNE 15");
+    ASSERT_EQ(run->entries.size(), 1u);
+    EXPECT_NE(run->entries[0].find("2,1,0,0,3,4,18"), std::string::npos) << run->entries[0];
+  }
+  // The folder holds the journal as one file and the four data files, nothing else.
+  void expectOnlyTheLeaguesFiles() {
+    for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+      const std::string name = e.path().filename();
+      EXPECT_TRUE(name == "LEAGUE.DB" || isJournalledFile(name)) << name << " left in the folder";
+    }
   }
 };
 
@@ -260,6 +276,61 @@ TEST_F(UnfinishedRun, TheNextStartPutsTheFolderBackAndYContinuesItToTheSameFiles
   const std::vector<std::string> w = whats();
   EXPECT_EQ(std::count(w.begin(), w.end(), "stats JUNE 15"), 1) << "the whole day is one commit";
   EXPECT_FALSE(Journal::openForReading(dir.path())->unfinishedRun());
+  expectOnlyTheLeaguesFiles();
+}
+
+TEST_F(UnfinishedRun, AProgramKilledInTheRunKeepsEachFinishedEntryAndYEndsAsIfUninterrupted) {
+  const Files before = dataFiles();
+  const Files expected = uninterrupted();
+  // The program in a child, killed at the next-player question after its second entry.
+  const ChildEnd end = runInChild([&] {
+    Start start(disk, dir.path());
+    EXPECT_FALSE(start.play(std::string(kDate) + std::string(kPitcherEntry) + "Y\r" +
+                            std::string(kBatterEntry)));
+    ::raise(SIGKILL);
+  });
+  ASSERT_TRUE(end.killedBy(SIGKILL)) << end.describe();
+  EXPECT_EQ(dataFiles(), before) << "no data file is written before the run's commit";
+  const std::optional<league::UnfinishedRun> run =
+      Journal::openForReading(dir.path())->unfinishedRun();
+  ASSERT_TRUE(run);
+  ASSERT_EQ(run->entries.size(), 2u) << "each finished entry, and only those";
+  EXPECT_NE(run->entries[0].find("PITCHING STAFF"), std::string::npos) << run->entries[0];
+  EXPECT_NE(run->entries[1].find("AARON, HANK"), std::string::npos) << run->entries[1];
+  {
+    Start start(disk, dir.path());
+    EXPECT_EQ(dataFiles(), before);
+    EXPECT_EQ(Journal::openForReading(dir.path())->unfinishedRun()->entries, run->entries)
+        << "the start-up keeps the entries in the journal";
+    EXPECT_TRUE(start.play("6\rY\rX\r9\r"));
+  }
+  EXPECT_EQ(dataFiles(), expected);
+  EXPECT_FALSE(Journal::openForReading(dir.path())->unfinishedRun());
+  expectOnlyTheLeaguesFiles();
+}
+
+TEST_F(UnfinishedRun, AFullDiskAtTheRunsStartShowsItsScreenAndRecordsNoRun) {
+  const Files before = dataFiles();
+  {
+    Start start(disk, dir.path());
+    SystemCalls& calls = systemCalls();
+    calls.fallocate = [](int, off_t, off_t) {
+      errno = ENOSPC;
+      return -1;
+    };
+    const bool ended = start.play(std::string(kDate));
+    calls = realSystemCalls();
+    EXPECT_FALSE(ended);
+    EXPECT_EQ(start.row(10), "         DISK IS, FULL YOU");
+    EXPECT_FALSE(Journal::openForReading(dir.path())->unfinishedRun());
+    EXPECT_FALSE(std::filesystem::exists(dir.path() + "/LEAGUE.DB-run"));
+    EXPECT_EQ(dataFiles(), before);
+    // With room again, the day goes in.
+    EXPECT_TRUE(start.play(" " + std::string(kDate) + std::string(kPitcherEntry) + "N\r9\r"));
+  }
+  EXPECT_NE(dataFiles(), before);
+  EXPECT_EQ(whats().back(), "stats JUNE 15");
+  expectOnlyTheLeaguesFiles();
 }
 
 TEST_F(UnfinishedRun, AnyOtherAnswerStartsANewRunAndDropsTheEntries) {
@@ -277,6 +348,7 @@ TEST_F(UnfinishedRun, AnyOtherAnswerStartsANewRunAndDropsTheEntries) {
       dir.read("DAILYTOT.TMP")->starts_with("\"JUNE 16\"\r\n1,\"SMITH\",\"SLUGGERS\",0\r\n"));
   EXPECT_EQ(whats().back(), "stats JUNE 16");
   EXPECT_FALSE(Journal::openForReading(dir.path())->unfinishedRun());
+  expectOnlyTheLeaguesFiles();
 }
 
 }  // namespace

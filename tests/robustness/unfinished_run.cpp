@@ -80,8 +80,8 @@ TEST(UnfinishedRunOfTheProgram, IsPutBackAtTheNextStartAndContinuedToTheSameFile
         league.hangUp();
       }
       league.waitForExit();
-      // The run wrote its entries as it went.
-      EXPECT_NE(readFile(dir.path(), "TMSTATS.TMP"), kLeague.at("TMSTATS.TMP"));
+      // The entries are kept in the journal; no data file is written before the run's commit.
+      EXPECT_EQ(leagueFiles(snapshot(dir.path())), kLeague);
     }
     ProgramUnderPty league(programPath(), dir.path());
     ASSERT_TRUE(league.waitFor("PRESS ANY KEY TO CONTINUE")) << league.describe();

@@ -154,6 +154,24 @@ int countedFlock(int fd, int operation) {
   return real().flock(fd, operation);
 }
 
+int countedFallocate(int fd, off_t offset, off_t length) {
+  if (int err = crashPoints::enter("fallocate")) return failWith(err);
+  return real().fallocate(fd, offset, length);
+}
+void* countedMmap(void* address, size_t length, int protection, int flags, int fd, off_t offset) {
+  if (int err = crashPoints::enter("mmap")) {
+    errno = err;
+    return MAP_FAILED;
+  }
+  return real().mmap(address, length, protection, flags, fd, offset);
+}
+// An unmap that fails still lets the mapping go, so that a killed or failed run leaks nothing.
+int countedMunmap(void* address, size_t length) {
+  int err = crashPoints::enter("munmap");
+  int rc = real().munmap(address, length);
+  return err ? failWith(err) : rc;
+}
+
 }  // namespace
 
 CountedSystemCalls::CountedSystemCalls() {
@@ -171,6 +189,9 @@ CountedSystemCalls::CountedSystemCalls() {
       .unlink = countedUnlink,
       .ftruncate = countedFtruncate,
       .flock = countedFlock,
+      .fallocate = countedFallocate,
+      .mmap = countedMmap,
+      .munmap = countedMunmap,
   };
 }
 

@@ -41,6 +41,7 @@ void recover(Journal& j, FileStore& files) {
   std::set<std::string> behind;
   const std::optional<std::int64_t> unapplied = j.unapplied();
   if (unapplied) behind = filesChangedSince(j, *unapplied);
+  // A run on record may have been left by a program that wrote TMSTATS.TMP as the run went on.
   if (j.unfinishedRun()) behind.insert(kStatsFile.name);
   if (!behind.empty()) {
     const FolderState latest = j.latestState();
@@ -50,6 +51,8 @@ void recover(Journal& j, FileStore& files) {
     putInPlace(files, target, /*synced=*/true);
   }
   if (unapplied) j.markApplied();
+  // The entries a killed run left in its log are kept in the journal from now on.
+  j.foldRunLog();
   j.record({{std::string(kChangedOutside), readDataFiles(files)}});
 }
 

@@ -5,7 +5,9 @@
 //   1. a commit recorded but not known to be wholly on disk is rolled forward: every file it
 //      changed that differs from the journal is written again, every other one synced;
 //   2. an unfinished stats-entry run on record puts TMSTATS.TMP back as it was before the run
-//      (the run's entries wait in the journal);
+//      (a run of this program never writes it before its commit, but a journal may come from a
+//      program that did), and the entries of its run log are folded into the journal, where
+//      they wait;
 //   3. a data file whose bytes differ from the journal's latest state (edited by hand,
 //      damaged, written by another program, removed) is recorded as a commit "changed outside
 //      the program", so no later save destroys bytes the journal does not hold.

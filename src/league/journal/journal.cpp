@@ -32,7 +32,7 @@ constexpr const char* kSchema = R"sql(
   CREATE TABLE applied(id INTEGER PRIMARY KEY CHECK(id = 1), through INTEGER NOT NULL);
   INSERT INTO applied VALUES(1, 0);
   CREATE TABLE run(id INTEGER PRIMARY KEY CHECK(id = 1), date TEXT NOT NULL,
-                   base INTEGER NOT NULL);
+                   base INTEGER NOT NULL, token INTEGER);
   CREATE TABLE run_entries(seq INTEGER PRIMARY KEY, bytes BLOB NOT NULL);
 )sql";
 
@@ -143,6 +143,13 @@ class Journal::Statement {
     return *this;
   }
 
+  // Ready to be run again with new values.
+  void reset() {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+    index_ = 0;
+  }
+
   // True while there is a row.
   bool step() {
     const int rc = sqlite3_step(stmt_);
@@ -194,12 +201,13 @@ class Journal::Transaction {
 Journal::Journal(sqlite3* db, std::string folder, bool writable)
     : db_(db), folder_(std::move(folder)), writable_(writable) {
   struct stat st {};
-  if (::stat((folder_ + "/" + kJournalName).c_str(), &st) == 0)
+  if (::stat((folder_ + "/" + kJournalName).c_str(), &st) == 0) {
     identity_ = std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
+    journalMode_ = st.st_mode & 07777;
+  }
 }
 
 Journal::~Journal() {
-  if (addEntry_) sqlite3_finalize(addEntry_);
   sqlite3_close_v2(db_);
 }
 
@@ -442,6 +450,7 @@ std::vector<std::int64_t> Journal::record(const std::vector<NewCommit>& commits,
     exec("DELETE FROM run_entries");
   }
   t.commit();
+  if (run == RunOnRecord::kEnd) endRunLog();
   if (known) *known = {number, identity_, std::move(state)};
   return recorded;
 }
@@ -467,28 +476,122 @@ void Journal::markApplied() {
   t.commit();
 }
 
+// The run's row; the token names the run log that holds its entries, if any.
+struct Journal::RunRow {
+  std::string date;
+  std::int64_t base = 0;
+  std::optional<std::uint64_t> token;
+};
+
+bool Journal::runHasToken() {
+  Statement s(*this, "PRAGMA table_info(run)");
+  while (s.step())
+    if (s.bytes(1) == "token") return true;
+  return false;
+}
+
+std::optional<Journal::RunRow> Journal::runRow() {
+  const bool withToken = runHasToken();
+  Statement s(*this,
+              withToken ? "SELECT date, base, token FROM run" : "SELECT date, base FROM run");
+  if (!s.step()) return std::nullopt;
+  RunRow row{s.bytes(0), s.integer(1), std::nullopt};
+  if (withToken && !s.isNull(2)) row.token = static_cast<std::uint64_t>(s.integer(2));
+  return row;
+}
+
+std::string Journal::runLogPath() const {
+  return folder_ + "/" + kJournalName + kRunLogSuffix;
+}
+
 void Journal::startRun(std::string_view date) {
   requireWritable();
   syncEachTransaction(true);
+  runLog_.reset();
+  // The log of an earlier run goes before this run is on record.
+  RunLog::remove(runLogPath());
   Transaction t(*this, true);
-  exec("DELETE FROM run_entries");
-  Statement(*this, "INSERT OR REPLACE INTO run(id, date, base) VALUES(1, ?, ?)")
-      .bindText(date)
-      .bind(latestNumber())
-      .run();
-  t.commit();
+  if (!runHasToken()) exec("ALTER TABLE run ADD COLUMN token INTEGER");
+  const RunLogName name{newRunLogToken(), latestNumber(), std::string(date)};
+  // The log is made first: a disk too full for it leaves no run on record.
+  runLog_ = RunLog::create(runLogPath(), name, journalMode_);
+  try {
+    exec("DELETE FROM run_entries");
+    Statement(*this, "INSERT OR REPLACE INTO run(id, date, base, token) VALUES(1, ?, ?, ?)")
+        .bindText(date)
+        .bind(name.base)
+        .bind(static_cast<std::int64_t>(name.token))
+        .run();
+    t.commit();
+  } catch (const LeagueError&) {
+    endRunLog();
+    throw;
+  }
+}
+
+void Journal::foldRunLog(std::optional<std::uint64_t> token) {
+  requireWritable();
+  syncEachTransaction(true);
+  runLog_.reset();
+  const std::string path = runLogPath();
+  {
+    Transaction t(*this, true);
+    std::optional<RunRow> row = runRow();
+    std::optional<std::vector<std::string>> entries;
+    if (row && row->token) entries = RunLog::read(path, {*row->token, row->base, row->date});
+    if (!row) {
+      t.commit();
+    } else {
+      if (entries && !entries->empty()) {
+        Statement s(*this, "INSERT INTO run_entries(bytes) VALUES(?)");
+        for (const std::string& e : *entries) {
+          s.bindBlob(e).run();
+          s.reset();
+        }
+      }
+      if (!runHasToken()) exec("ALTER TABLE run ADD COLUMN token INTEGER");
+      Statement u(*this, "UPDATE run SET token = ?");
+      if (token) {
+        u.bind(static_cast<std::int64_t>(*token));
+      } else {
+        u.bindNull();
+      }
+      u.run();
+      t.commit();
+    }
+  }
+  // The journal holds the entries now and no longer names the log.
+  RunLog::remove(path);
+}
+
+void Journal::foldRunLog() {
+  if (!RunLog::exists(runLogPath())) return;
+  foldRunLog(std::nullopt);
+}
+
+void Journal::continueRun() {
+  requireWritable();
+  std::optional<RunRow> row;
+  {
+    Transaction t(*this, false);
+    row = runRow();
+    t.commit();
+  }
+  if (!row) return;
+  const RunLogName name{newRunLogToken(), row->base, row->date};
+  foldRunLog(name.token);
+  runLog_ = RunLog::create(runLogPath(), name, journalMode_);
 }
 
 void Journal::addRunEntry(std::string_view bytes) {
   requireWritable();
-  if (!addEntry_)
-    check(sqlite3_prepare_v3(db_, "INSERT INTO run_entries(bytes) VALUES(?)", -1,
-                             SQLITE_PREPARE_PERSISTENT, &addEntry_, nullptr),
-          "prepare");
-  // A finished entry need not be synced on its own: a killed program's last transactions
-  // are in the log all the same, and a power loss at worst loses the latest entries.
-  syncEachTransaction(false);
-  Statement(*this, addEntry_).bindBlob(bytes).run();
+  if (!runLog_) continueRun();
+  if (runLog_) {
+    runLog_->add(bytes);
+    return;
+  }
+  // No run on record: the entry is kept in the journal all the same.
+  Statement(*this, "INSERT INTO run_entries(bytes) VALUES(?)").bindBlob(bytes).run();
 }
 
 void Journal::syncEachTransaction(bool on) {
@@ -500,16 +603,29 @@ void Journal::syncEachTransaction(bool on) {
 std::optional<UnfinishedRun> Journal::unfinishedRun() {
   Transaction t(*this, false);
   std::optional<UnfinishedRun> run;
-  {
-    Statement s(*this, "SELECT date, base FROM run");
-    if (s.step()) run = UnfinishedRun{s.bytes(0), s.integer(1), {}};
-  }
-  if (run) {
+  const std::optional<RunRow> row = runRow();
+  if (row) {
+    run = UnfinishedRun{row->date, row->base, {}};
     Statement s(*this, "SELECT bytes FROM run_entries ORDER BY seq");
     while (s.step()) run->entries.push_back(s.bytes(0));
+    if (row->token) {
+      std::optional<std::vector<std::string>> logged =
+          RunLog::read(runLogPath(), {*row->token, row->base, row->date});
+      if (logged)
+        for (std::string& e : *logged) run->entries.push_back(std::move(e));
+    }
   }
   t.commit();
   return run;
+}
+
+void Journal::endRunLog() noexcept {
+  runLog_.reset();
+  try {
+    RunLog::remove(runLogPath());
+  } catch (const LeagueError&) {
+    // Named by no run on record: removed by the next start or run.
+  }
 }
 
 void Journal::dropRun() {
@@ -519,6 +635,7 @@ void Journal::dropRun() {
   exec("DELETE FROM run");
   exec("DELETE FROM run_entries");
   t.commit();
+  endRunLog();
 }
 
 void Journal::foldLogOnClose() {
@@ -558,6 +675,11 @@ void Journal::checkpoint() {
   requireWritable();
   check(sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr),
         "checkpoint");
+}
+
+void Journal::shortenLog() noexcept {
+  if (!writable_) return;
+  sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
 }
 
 std::int64_t Journal::sizeOnDisk() {

@@ -11,7 +11,10 @@
 // commit forward, so a crash after the commit point finishes the commit instead of losing it.
 //
 // The journal also keeps the unfinished stats-entry run: its date, the commit it started from
-// and every entry finished so far, until the run ends with its commit or is dropped.
+// and every entry finished so far, until the run ends with its commit or is dropped. The run
+// itself is a row of the journal; the entries finished while the program runs go to the run
+// log beside it (LEAGUE.DB-run, see run_log.h), where keeping one costs a memory copy, and are
+// folded into the journal when the program ends or starts again.
 //
 // A Journal is one connection. A reader sees one whole commit per call (each call is one read
 // transaction), so a reading command can run beside the console program. A writer is opened for
@@ -30,6 +33,7 @@
 #include <vector>
 
 #include "league/commits.h"
+#include "league/journal/run_log.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -117,15 +121,31 @@ class Journal {
   // Every commit up to the latest is on disk in full.
   void markApplied();
 
-  // The unfinished stats-entry run. A run started replaces any run on record.
+  // The unfinished stats-entry run. A run started replaces any run on record, and its run
+  // log is made ready for the entries.
   void startRun(std::string_view date);
-  // One finished entry; cheap (one small insert, not synced to disk on its own).
+  // The run on record goes on: the entries of its log so far are folded into the journal and
+  // a new log takes the entries to come. Nothing is done when no run is on record.
+  void continueRun();
+  // One finished entry: a memory copy into the run log (the log of the run on record is made
+  // ready first if this connection has none yet).
   void addRunEntry(std::string_view bytes);
+  // The run on record with its entries: those folded into the journal, then those of its log.
   std::optional<UnfinishedRun> unfinishedRun();
   void dropRun();
+  // The entries of the run log, if it is the log of the run on record, folded into the
+  // journal, and the log removed; a log of no run on record is only removed. For the end of
+  // the program and its start-up, so that the folder holds the journal as one file again.
+  void foldRunLog();
+  // Where the run log of the journal lies.
+  std::string runLogPath() const;
 
   // Folds the write-ahead log into the journal file and empties it.
   void checkpoint();
+  // Folds as much of the write-ahead log into the journal file as no reader holds, so that
+  // the log starts again from its beginning: a connection opened when no other is open reads
+  // the whole log first, and it costs that much less. Best effort: a log left long only costs.
+  void shortenLog() noexcept;
   // When this connection is the last one to close, the log is folded into the journal file
   // and removed, so that the folder holds the journal as one file (LEAGUE.DB) again.
   void foldLogOnClose();
@@ -146,13 +166,24 @@ class Journal {
   std::int64_t storeBlob(std::string_view bytes);
   FolderState stateAt(std::int64_t number);
   void syncEachTransaction(bool on);
+  // Whether the run's row has its log's token (a journal made before the run log has not).
+  bool runHasToken();
+  struct RunRow;
+  std::optional<RunRow> runRow();
+  // The log's entries into the journal and the run given `token` (none: the run keeps no
+  // log), in one transaction; then the old log removed.
+  void foldRunLog(std::optional<std::uint64_t> token);
+  // Removes the log after the run was ended or dropped; the run on record no longer names it,
+  // so a log that stays is only removed later.
+  void endRunLog() noexcept;
 
   sqlite3* db_;
   std::string folder_;
   std::string identity_;  // the journal file's device and inode
   bool writable_;
-  sqlite3_stmt* addEntry_ = nullptr;
   bool syncEach_ = false;
+  unsigned journalMode_ = 0600;  // the journal file's permissions, which its run log takes
+  std::unique_ptr<RunLog> runLog_;
 };
 
 }  // namespace league

@@ -57,37 +57,6 @@ class JournalFileStore::HeldWriter final : public FileWriter {
   std::string bytes_;
 };
 
-// TMSTATS.TMP while a run goes on: straight to the folder, and held as well for the commit.
-class JournalFileStore::RunFileWriter final : public FileWriter {
- public:
-  RunFileWriter(JournalFileStore& store, std::string name, std::unique_ptr<FileWriter> inner,
-                bool append)
-      : store_(store), name_(std::move(name)), inner_(std::move(inner)), append_(append) {
-    if (append_) {
-      FileBytes now = store_.current(name_);
-      base_ = now ? *now : std::string();
-    }
-  }
-  void write(std::string_view bytes) override {
-    inner_->write(bytes);
-    bytes_ += bytes;
-    if (append_) store_.held_[name_] = base_ + bytes_;
-  }
-  void finish() override { inner_->finish(); }
-  void commit() override {
-    inner_->commit();
-    store_.held_[name_] = append_ ? base_ + bytes_ : bytes_;
-  }
-
- private:
-  JournalFileStore& store_;
-  std::string name_;
-  std::unique_ptr<FileWriter> inner_;
-  bool append_;
-  std::string base_;
-  std::string bytes_;
-};
-
 JournalFileStore::JournalFileStore(FileStore& inner, std::string folder)
     : ForwardingFileStore(inner), inner_(inner), folder_(std::move(folder)) {}
 
@@ -125,16 +94,12 @@ void JournalFileStore::checkWritable() {
 
 std::unique_ptr<FileWriter> JournalFileStore::rewrite(const std::string& name) {
   if (!open_ || !isJournalledFile(name)) return inner_.rewrite(name);
-  if (runActive_ && name == kStatsFile.name)
-    return std::make_unique<RunFileWriter>(*this, name, inner_.rewrite(name), false);
   checkWritable();
   return std::make_unique<HeldWriter>(*this, name, false);
 }
 
 std::unique_ptr<FileWriter> JournalFileStore::append(const std::string& name) {
   if (!open_ || !isJournalledFile(name)) return inner_.append(name);
-  if (runActive_ && name == kStatsFile.name)
-    return std::make_unique<RunFileWriter>(*this, name, inner_.append(name), true);
   checkWritable();
   return std::make_unique<HeldWriter>(*this, name, true);
 }
@@ -146,6 +111,7 @@ void JournalFileStore::remove(const std::string& name) {
 }
 
 std::unique_ptr<Journal> JournalFileStore::openJournal() {
+  if (asked_) return std::move(asked_);
   recoverIfNeeded();
   return Journal::openForWriting(folder_);
 }
@@ -163,12 +129,11 @@ void JournalFileStore::catchUp() {
 }
 
 NewCommit JournalFileStore::outsideChanges() {
-  std::set<std::string> skip;
-  if (runActive_) skip.insert(kStatsFile.name);
-  return {std::string(kChangedOutside), readDataFiles(inner_, skip)};
+  return {std::string(kChangedOutside), readDataFiles(inner_)};
 }
 
 void JournalFileStore::begin(std::string_view what) {
+  asked_.reset();
   open_ = true;
   what_ = what;
   held_.clear();
@@ -181,10 +146,12 @@ void JournalFileStore::rename(std::string_view what) {
 void JournalFileStore::end() {
   if (!open_) return;
   if (held_.empty() && !runActive_) {
+    asked_.reset();
     open_ = false;
     return;
   }
   std::unique_ptr<Journal> j = runJournal_ ? std::move(runJournal_) : openJournal();
+  asked_.reset();
   catchUp();
   NewCommit outside = outsideChanges();
   bool seasonStart = false;
@@ -202,11 +169,10 @@ void JournalFileStore::end() {
   held_.clear();
   open_ = false;
   runActive_ = false;
-  // Files the folder already holds as they are now recorded (the run's TMSTATS.TMP) stay.
+  // Files the folder already holds as they are now recorded stay.
   for (auto it = changed.begin(); it != changed.end();) {
     auto there = outside.changes.find(it->first);
-    const bool same =
-        there != outside.changes.end() ? there->second == it->second : it->first == kStatsFile.name;
+    const bool same = there != outside.changes.end() && there->second == it->second;
     it = same ? changed.erase(it) : std::next(it);
   }
   try {
@@ -222,29 +188,13 @@ void JournalFileStore::commitSoFar() {
   open_ = true;
 }
 
-void JournalFileStore::putRunFileBack() noexcept {
-  try {
-    std::unique_ptr<Journal> j = runJournal_ ? std::move(runJournal_) : openJournal();
-    const FileBytes before = j->latestState()[kStatsFile.name];
-    j.reset();
-    try {
-      putInPlace(inner_, {{kStatsFile.name, before}}, /*synced=*/true);
-    } catch (const LeagueError&) {
-      behind_[kStatsFile.name] = before;
-    }
-  } catch (const LeagueError&) {
-    // The journal cannot be read now: the next start-up puts the file back.
-  }
-}
-
 void JournalFileStore::drop() noexcept {
+  // A run's entries stay on record, in its log; TMSTATS.TMP was never written.
   held_.clear();
   open_ = false;
-  if (runActive_) {
-    runActive_ = false;
-    putRunFileBack();
-  }
+  runActive_ = false;
   runJournal_.reset();
+  asked_.reset();
 }
 
 std::optional<UnfinishedRun> JournalFileStore::unfinishedRun() {
@@ -252,7 +202,10 @@ std::optional<UnfinishedRun> JournalFileStore::unfinishedRun() {
     std::unique_ptr<Journal> j = openJournal();
     std::optional<UnfinishedRun> run = j->unfinishedRun();
     // A run is continued only on the league it started from.
-    if (run && run->base != j->latestNumber()) return std::nullopt;
+    if (run && run->base != j->latestNumber()) run.reset();
+    // The run that is asked about next, continued or started, goes on with this connection:
+    // opening one costs more than the whole run's entries.
+    if (open_) asked_ = std::move(j);
     return run;
   } catch (const LeagueError&) {
     // A journal that cannot be opened now has no run to offer; the run's start says why.
@@ -263,9 +216,11 @@ std::optional<UnfinishedRun> JournalFileStore::unfinishedRun() {
 void JournalFileStore::startRun(std::string_view date) {
   std::unique_ptr<Journal> j = openJournal();
   catchUp();
-  // TMSTATS.TMP is about to be written straight to the folder: whatever it holds now must be
-  // in the journal first.
+  // The run starts from the league as the folder holds it: the run is continued later only
+  // while that is still the journal's latest state.
   recordOrFind(j, {outsideChanges()}, RunOnRecord::kKeep, &known_);
+  // Once a day, before the operator's entries rather than at the run's end.
+  j->shortenLog();
   j->startRun(date);
   runJournal_ = std::move(j);
   runActive_ = true;
@@ -275,6 +230,7 @@ void JournalFileStore::continueRun() {
   std::unique_ptr<Journal> j = openJournal();
   catchUp();
   recordOrFind(j, {outsideChanges()}, RunOnRecord::kKeep, &known_);
+  j->continueRun();
   runJournal_ = std::move(j);
   runActive_ = true;
 }
@@ -288,16 +244,18 @@ void JournalFileStore::dropRun() {
 }
 
 void JournalFileStore::finishSession() noexcept {
-  // A run the program could not finish stays as it is, TMSTATS.TMP included, until the next
-  // start-up puts the file back and offers the run's entries.
+  // A run the program could not finish stays on record, for the next item 6 to offer.
   held_.clear();
   open_ = false;
   runActive_ = false;
   runJournal_.reset();
+  asked_.reset();
   try {
     std::unique_ptr<Journal> j = openJournal();
     catchUp();
-    // The journal is left as one file, LEAGUE.DB, for whoever copies the folder next.
+    // The journal is left as one file, LEAGUE.DB, for whoever copies the folder next: the
+    // entries of a run left unfinished go into it from their log.
+    j->foldRunLog();
     j->foldLogOnClose();
     if (!j->unapplied()) return;
     for (const std::string& name : journalledFileNames()) inner_.sync(name);

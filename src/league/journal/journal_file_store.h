@@ -15,9 +15,9 @@
 // journal's bytes and written again before the next commit, or at the next start-up.
 //
 // Files that are not data files (the new year's .BAK copies, the printer file) go straight
-// to the folder. So does TMSTATS.TMP while a stats-entry run goes on: it is written as each
-// entry is finished, while the entries are also kept in the journal; a run that does not
-// reach its commit puts TMSTATS.TMP back as it was.
+// to the folder. A stats-entry run's TMSTATS.TMP is held like any other data file and put in
+// place by the run's commit; each entry finished meanwhile is kept in the journal's run log,
+// so a run that does not reach its commit has touched no data file and loses no entry.
 #pragma once
 
 #include <memory>
@@ -58,7 +58,6 @@ class JournalFileStore final : public ForwardingFileStore, public Commits {
 
  private:
   class HeldWriter;
-  class RunFileWriter;
 
   bool held(const std::string& name) const;
   // The file's bytes as the league stands: held, behind on disk, or the folder's own.
@@ -68,10 +67,9 @@ class JournalFileStore final : public ForwardingFileStore, public Commits {
   // Files an earlier commit could not put in place are written first.
   void catchUp();
   std::unique_ptr<Journal> openJournal();
-  // The data files as they are in the folder, except the run's TMSTATS.TMP, as a commit of
-  // whatever differs from the journal.
+  // The data files as they are in the folder, as a commit of whatever differs from the
+  // journal.
   NewCommit outsideChanges();
-  void putRunFileBack() noexcept;
 
   // The start-up's recovery could not be done (a full or read-only disk): done first by the
   // next commit.
@@ -88,6 +86,7 @@ class JournalFileStore final : public ForwardingFileStore, public Commits {
   KnownState known_;    // the journal's latest state as this store last recorded it
   bool runActive_ = false;
   std::unique_ptr<Journal> runJournal_;  // open for the entries while a run goes on
+  std::unique_ptr<Journal> asked_;       // opened to ask for the run on record, kept for it
 };
 
 // The start-up of a folder's journal, once the folder's lock is held: the folder recovered

@@ -53,8 +53,8 @@ TEST(JournalCost, TheEndOfAFullRunSyncsNoMoreThanAFullyCrashSafeRawSave) {
       journalled, unjournalled, kRawCrashSafeSyncs);
   unregisterCrashPointVfs();
   EXPECT_LE(journalled, kRawCrashSafeSyncs);
-  // One for TMSTATS.TMP as the run closes it, one for the journal's commit.
-  EXPECT_LE(journalled, 2);
+  // The journal's commit; TMSTATS.TMP is put in place with the other files, after it.
+  EXPECT_LE(journalled, 1);
   EXPECT_LT(journalled, unjournalled);
   RecordProperty("journalled_syncs", static_cast<int>(journalled));
 }
