@@ -1,5 +1,9 @@
 #include "stats/per_day_files.h"
 
+#include <cstdint>
+#include <cstring>
+
+#include "console/league_error.h"
 #include "league/master_files.h"
 #include "league/record_format.h"
 
@@ -53,18 +57,75 @@ std::string dailyTotalsFileBytes(std::string_view gameDate, const OwnerTable& ow
   return bytes += kDailyTotalTerminatorLine;
 }
 
-std::string runEntryBytes(const RunEntry& e) {
-  std::string bytes = RecordLine()
-                          .number(static_cast<float>(e.playerSlot))
-                          .number(static_cast<float>(e.ownerSlot))
-                          .number(e.ownerSeasonPoints)
-                          .number(e.ownerDailyPoints)
-                          .end();
-  bytes += playerRecordLines(e.player, Split::kUpdate);
-  return bytes += statsEntryLines(e.entry);
+namespace {
+
+// The compact form of a run entry starts with this byte; the text form starts with a number.
+constexpr char kCompactEntry = '\x01';
+
+void putFloat(std::string& out, float x) {
+  char b[sizeof x];
+  std::memcpy(b, &x, sizeof x);
+  out.append(b, sizeof x);
 }
 
-RunEntry readRunEntry(std::string bytes) {
+void putText(std::string& out, const std::string& text) {
+  const auto length = static_cast<std::uint32_t>(text.size());
+  char b[sizeof length];
+  std::memcpy(b, &length, sizeof length);
+  out.append(b, sizeof length);
+  out += text;
+}
+
+// Reads the compact form; an entry cut short raises what reading past a file's end does.
+class CompactReader {
+ public:
+  explicit CompactReader(std::string_view bytes) : in_(bytes) {}
+  float number() {
+    float x;
+    std::memcpy(&x, take(sizeof x).data(), sizeof x);
+    return x;
+  }
+  std::string text() {
+    std::uint32_t length;
+    std::memcpy(&length, take(sizeof length).data(), sizeof length);
+    return std::string(take(length));
+  }
+  bool atEnd() const { return at_ == in_.size(); }
+
+ private:
+  std::string_view take(std::size_t n) {
+    if (n > in_.size() - at_) throw LeagueError(kErrPastEndOfFile, "a run entry cut short");
+    const std::string_view part = in_.substr(at_, n);
+    at_ += n;
+    return part;
+  }
+  std::string_view in_;
+  std::size_t at_ = 0;
+};
+
+void putPlayer(std::string& out, const PlayerRecord& p) {
+  putFloat(out, p.ownerNumber);
+  putText(out, p.positionCode);
+  putText(out, p.playerName);
+  putText(out, p.mlbTeam);
+  for (float x : {p.runs, p.hits, p.rbi, p.homeRuns, p.walks, p.atBatsOrStrikeouts, p.totalPoints})
+    putFloat(out, x);
+}
+
+PlayerRecord readPlayer(CompactReader& in) {
+  PlayerRecord p;
+  p.ownerNumber = in.number();
+  p.positionCode = in.text();
+  p.playerName = in.text();
+  p.mlbTeam = in.text();
+  for (float* x :
+       {&p.runs, &p.hits, &p.rbi, &p.homeRuns, &p.walks, &p.atBatsOrStrikeouts, &p.totalPoints})
+    *x = in.number();
+  return p;
+}
+
+// The text form, in which runs were kept before the compact one.
+RunEntry readRunEntryText(std::string bytes) {
   RecordReader in(std::move(bytes));
   RunEntry e;
   e.playerSlot = static_cast<int>(in.readNumber());
@@ -80,6 +141,45 @@ RunEntry readRunEntry(std::string bytes) {
                        entry.rbi,         entry.homeRuns,
                        entry.walks,       entry.atBatsOrStrikeouts,
                        entry.totalPoints};
+  return e;
+}
+
+}  // namespace
+
+// Every value as the run holds it in memory, bit for bit: a run continued from its entries
+// goes on from exactly the numbers an uninterrupted run has.
+std::string runEntryBytes(const RunEntry& e) {
+  std::string bytes(1, kCompactEntry);
+  bytes.reserve(160);
+  putFloat(bytes, static_cast<float>(e.playerSlot));
+  putFloat(bytes, static_cast<float>(e.ownerSlot));
+  putFloat(bytes, e.ownerSeasonPoints);
+  putFloat(bytes, e.ownerDailyPoints);
+  putPlayer(bytes, e.player);
+  const StatsEntry& s = e.entry;
+  putPlayer(bytes,
+            PlayerRecord{s.ownerNumber, s.positionCode, s.playerName, s.mlbTeam, s.runs, s.hits,
+                         s.rbi, s.homeRuns, s.walks, s.atBatsOrStrikeouts, s.points});
+  return bytes;
+}
+
+RunEntry readRunEntry(std::string bytes) {
+  if (bytes.empty() || bytes[0] != kCompactEntry) return readRunEntryText(std::move(bytes));
+  CompactReader in(std::string_view(bytes).substr(1));
+  RunEntry e;
+  e.playerSlot = static_cast<int>(in.number());
+  e.ownerSlot = static_cast<int>(in.number());
+  e.ownerSeasonPoints = in.number();
+  e.ownerDailyPoints = in.number();
+  e.player = readPlayer(in);
+  const PlayerRecord entry = readPlayer(in);
+  e.entry = StatsEntry{entry.ownerNumber, entry.positionCode,
+                       entry.playerName,  entry.mlbTeam,
+                       entry.runs,        entry.hits,
+                       entry.rbi,         entry.homeRuns,
+                       entry.walks,       entry.atBatsOrStrikeouts,
+                       entry.totalPoints};
+  if (!in.atEnd()) throw LeagueError(kErrPastEndOfFile, "a run entry with bytes after its end");
   return e;
 }
 

@@ -18,6 +18,7 @@
 #include "league/posix_file_store.h"
 #include "league/system_calls.h"
 #include "reports/fixture_league.h"
+#include "stats/per_day_files.h"
 #include "support/child_process.h"
 #include "support/fake_printer.h"
 #include "support/scripted_keys.h"
@@ -231,7 +232,11 @@ class UnfinishedRun : public JournalledProgram {
     ASSERT_TRUE(run);
     EXPECT_EQ(run->date, "JUNE 15");
     ASSERT_EQ(run->entries.size(), 1u);
-    EXPECT_NE(run->entries[0].find("2,1,0,0,3,4,18"), std::string::npos) << run->entries[0];
+    const RunEntry kept = readRunEntry(run->entries[0]);
+    EXPECT_EQ(kept.playerSlot, 1);
+    EXPECT_EQ(kept.entry.playerName, "PITCHING STAFF");
+    EXPECT_EQ(statsEntryLines(kept.entry),
+              "1,\"P\",\"PITCHING STAFF\",\"ATLANTA BRAVES\"\r\n2,1,0,0,3,4,18\r\n");
   }
   // The folder holds the journal as one file and the four data files, nothing else.
   void expectOnlyTheLeaguesFiles() {
@@ -295,8 +300,8 @@ TEST_F(UnfinishedRun, AProgramKilledInTheRunKeepsEachFinishedEntryAndYEndsAsIfUn
       Journal::openForReading(dir.path())->unfinishedRun();
   ASSERT_TRUE(run);
   ASSERT_EQ(run->entries.size(), 2u) << "each finished entry, and only those";
-  EXPECT_NE(run->entries[0].find("PITCHING STAFF"), std::string::npos) << run->entries[0];
-  EXPECT_NE(run->entries[1].find("AARON, HANK"), std::string::npos) << run->entries[1];
+  EXPECT_EQ(readRunEntry(run->entries[0]).entry.playerName, "PITCHING STAFF");
+  EXPECT_EQ(readRunEntry(run->entries[1]).entry.playerName, "AARON, HANK");
   {
     Start start(disk, dir.path());
     EXPECT_EQ(dataFiles(), before);

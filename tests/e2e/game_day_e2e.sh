@@ -35,7 +35,8 @@ e2e_wait_for "   AB     RUNS   HITS    RBI    HR    TOTALS"
 for n in 4 1 2 3 1; do e2e_answer "$n"; done
 e2e_wait_for "ENTER NEXT PLAYERS STATS (Y/N)?"
 e2e_expect_row 16 "    4      1      2       3      1      31"
-e2e_expect_file TMSTATS.TMP $'2,"R","JONES","BOSTON RED SOX"\r\n1,2,3,1,0,4,31\r\n'
+# The entry is kept in the journal; the data files wait for the run's commit.
+[ -e "$E2E_DIR/TMSTATS.TMP" ] && e2e_fail "TMSTATS.TMP was written before the run's commit"
 e2e_answer "Y"
 
 e2e_wait_for "LAST RECORD"

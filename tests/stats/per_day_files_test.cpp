@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "console/league_error.h"
 #include "league/master_files.h"
 #include "league/record_format.h"
 #include "support/dialogue.h"
@@ -39,6 +40,68 @@ TEST(PerDayRecords, StatsEntryTakesThePlayerAndTheEntryValuesNotTheSeasonTotals)
   const EntryValues entry{1, 2, 3, 4, 0, 5, 6};
   EXPECT_EQ(statsEntryLines(statsEntryOf(player, entry)),
             "3,\"R\",\"SMITH\",\"TEXAS RANGERS\"\r\n1,2,3,4,0,5,6\r\n");
+}
+
+void expectSameEntry(const RunEntry& read, const RunEntry& e) {
+  EXPECT_EQ(read.playerSlot, e.playerSlot);
+  EXPECT_EQ(read.ownerSlot, e.ownerSlot);
+  EXPECT_EQ(read.ownerSeasonPoints, e.ownerSeasonPoints);
+  EXPECT_EQ(read.ownerDailyPoints, e.ownerDailyPoints);
+  EXPECT_EQ(read.player, e.player);
+  const PlayerRecord asRead{read.entry.ownerNumber, read.entry.positionCode,
+                            read.entry.playerName,  read.entry.mlbTeam,
+                            read.entry.runs,        read.entry.hits,
+                            read.entry.rbi,         read.entry.homeRuns,
+                            read.entry.walks,       read.entry.atBatsOrStrikeouts,
+                            read.entry.points};
+  const PlayerRecord asKept{e.entry.ownerNumber, e.entry.positionCode,
+                            e.entry.playerName,  e.entry.mlbTeam,
+                            e.entry.runs,        e.entry.hits,
+                            e.entry.rbi,         e.entry.homeRuns,
+                            e.entry.walks,       e.entry.atBatsOrStrikeouts,
+                            e.entry.points};
+  EXPECT_EQ(asRead, asKept);
+}
+
+// A run's entry is kept as the run holds it in memory, so a run continued from its entries
+// goes on from the very numbers (fractions no file form gives back exactly included).
+TEST(PerDayRecords, ARunEntryReadsBackBitForBitAndACutOneIsRefused) {
+  const RunEntry entries[] = {
+      {7,
+       3,
+       1234.5f,
+       -4.25f,
+       {3, "R", "O\"NEIL, \"JR\"", "N.Y. METS", 50, 60, 70, 8, 9, 100, 0.1f},
+       {3, "R", "O\"NEIL, \"JR\"", "N.Y. METS", 1, 2, 3, 0, 0, 4, 31}},
+      {200, 0, 0, 0, {0, "", "", "", 0, 0, 0, 0, 0, 0, 0}, {}},
+      {1,
+       20,
+       16777215.0f,
+       1e-7f,
+       {20, "P", std::string("A\0B\r\n", 5), "X", -1.5f, 1e30f, 0, 0, 0, 0, 3.3f},
+       {20, "P", "PITCHING STAFF", "TEAM", 0.3f, 0, 0, 0, 7, 2, -12.7f}},
+  };
+  for (const RunEntry& e : entries) {
+    const std::string bytes = runEntryBytes(e);
+    expectSameEntry(readRunEntry(bytes), e);
+    for (std::size_t cut = 0; cut < bytes.size(); ++cut)
+      EXPECT_THROW(readRunEntry(bytes.substr(0, cut)), LeagueError) << "cut at " << cut;
+    EXPECT_THROW(readRunEntry(bytes + "x"), LeagueError);
+  }
+}
+
+// Runs kept before the compact form held their entries as text: one line of the slots and
+// the owner's points, then the player and the entry as the files lay them out.
+TEST(PerDayRecords, ARunEntryOfTheTextFormStillReads) {
+  const RunEntry e{5,
+                   2,
+                   99.5f,
+                   12,
+                   {2, "R", "JONES", "BOSTON RED SOX", 10, 20, 3, 1, 0, 44, 310},
+                   {2, "R", "JONES", "BOSTON RED SOX", 1, 2, 3, 1, 0, 4, 31}};
+  const std::string text =
+      "5,2,99.5,12\r\n" + playerRecordLines(e.player, Split::kUpdate) + statsEntryLines(e.entry);
+  expectSameEntry(readRunEntry(text), e);
 }
 
 TEST(PerDayRecords, DailyTotalsHoldTheDateEveryLoadedOwnerAndTheTerminator) {
