@@ -45,9 +45,12 @@ std::vector<SaveCase> saveCases() {
 }
 
 void restore(const std::string& folder, const Snapshot& before) {
-  // A league as it was before: with no journal of what came after.
-  for (const char* journal : {"LEAGUE.DB", "LEAGUE.DB-wal", "LEAGUE.DB-shm"})
+  // A league as it was before: with no journal of what came after, and no data file that it
+  // did not hold.
+  for (const char* journal : {"LEAGUE.DB", "LEAGUE.DB-wal", "LEAGUE.DB-shm", "LEAGUE.DB-run"})
     std::filesystem::remove(folder + "/" + journal);
+  for (const char* data : {"OWNERMAS", "TMPLAYER", "TMSTATS.TMP", "DAILYTOT.TMP"})
+    if (!before.count(data)) std::filesystem::remove(folder + "/" + data);
   for (const auto& [name, bytes] : before) writeFile(folder, name, bytes);
 }
 

@@ -508,13 +508,12 @@ void Journal::startRun(std::string_view date) {
   requireWritable();
   syncEachTransaction(true);
   runLog_.reset();
-  // The log of an earlier run goes before this run is on record.
-  RunLog::remove(runLogPath());
   Transaction t(*this, true);
   if (!runHasToken()) exec("ALTER TABLE run ADD COLUMN token INTEGER");
   const RunLogName name{newRunLogToken(), latestNumber(), std::string(date)};
-  // The log is made first: a disk too full for it leaves no run on record.
-  runLog_ = RunLog::create(runLogPath(), name, journalMode_);
+  // The log is made ready (an earlier run's cleared or removed) before the run is on record:
+  // a disk too full for it leaves no run on record.
+  runLog_ = RunLog::start(runLogPath(), name, journalMode_);
   try {
     exec("DELETE FROM run_entries");
     Statement(*this, "INSERT OR REPLACE INTO run(id, date, base, token) VALUES(1, ?, ?, ?)")
@@ -560,8 +559,9 @@ void Journal::foldRunLog(std::optional<std::uint64_t> token) {
       t.commit();
     }
   }
-  // The journal holds the entries now and no longer names the log.
-  RunLog::remove(path);
+  // The journal holds the entries now and no longer names the log. A run that goes on
+  // clears it for its new entries (RunLog::start).
+  if (!token) RunLog::remove(path);
 }
 
 void Journal::foldRunLog() {
@@ -580,7 +580,7 @@ void Journal::continueRun() {
   if (!row) return;
   const RunLogName name{newRunLogToken(), row->base, row->date};
   foldRunLog(name.token);
-  runLog_ = RunLog::create(runLogPath(), name, journalMode_);
+  runLog_ = RunLog::start(runLogPath(), name, journalMode_);
 }
 
 void Journal::addRunEntry(std::string_view bytes) {
@@ -620,7 +620,12 @@ std::optional<UnfinishedRun> Journal::unfinishedRun() {
 }
 
 void Journal::endRunLog() noexcept {
-  runLog_.reset();
+  if (runLog_) {
+    // Left in place, cleared, for the session's next run; the end of the program removes it.
+    runLog_->retire();
+    runLog_.reset();
+    return;
+  }
   try {
     RunLog::remove(runLogPath());
   } catch (const LeagueError&) {

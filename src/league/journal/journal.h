@@ -173,8 +173,9 @@ class Journal {
   // The log's entries into the journal and the run given `token` (none: the run keeps no
   // log), in one transaction; then the old log removed.
   void foldRunLog(std::optional<std::uint64_t> token);
-  // Removes the log after the run was ended or dropped; the run on record no longer names it,
-  // so a log that stays is only removed later.
+  // After the run was ended or dropped: the log this connection holds is cleared and left
+  // for the session's next run, any other removed. The run on record no longer names it, and
+  // foldRunLog() removes it at the end of the program.
   void endRunLog() noexcept;
 
   sqlite3* db_;

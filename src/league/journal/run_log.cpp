@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <random>
@@ -155,6 +156,48 @@ std::unique_ptr<RunLog> RunLog::create(const std::string& path, const RunLogName
     throw;
   }
   return log;
+}
+
+std::unique_ptr<RunLog> RunLog::start(const std::string& path, const RunLogName& run, mode_t mode) {
+  if (run.date.size() > kLongestDate) return create(path, run, mode);
+  const SystemCalls& sys = systemCalls();
+  struct stat st {};
+  int fd = -1;
+  try {
+    fd = openChecked(path, O_RDWR, 0, st);
+  } catch (const LeagueError&) {
+    // Not a plain file of a log's size: made again below, if it can be removed.
+  }
+  if (fd < 0) {
+    remove(path);
+    return create(path, run, mode);
+  }
+  std::unique_ptr<RunLog> log(new RunLog(path, fd, run.token));
+  const auto size = static_cast<std::size_t>(st.st_size);
+  // Only a file this process could have made, with no other name: never another file's bytes.
+  const bool ours = st.st_nlink == 1 && st.st_uid == ::geteuid() && size >= kFirstSize &&
+                    size % kFirstSize == 0 && (st.st_mode & 07777) == mode;
+  try {
+    if (!ours) throw LeagueError(kErrNotAPlainFile, path + " is not a log to take over");
+    if (sys.fallocate(fd, 0, static_cast<off_t>(size)) != 0) raiseErrno("allocate", path);
+    log->map(size);
+  } catch (const LeagueError&) {
+    log.reset();
+    remove(path);
+    return create(path, run, mode);
+  }
+  // A log that was not retired is cleared whole first.
+  if (std::any_of(log->bytes_, log->bytes_ + kHeaderFixed, [](char c) { return c != 0; }))
+    std::memset(log->bytes_, 0, size);
+  const std::string header = headerOf(run);
+  std::memcpy(log->bytes_, header.data(), header.size());
+  log->end_ = header.size();
+  return log;
+}
+
+void RunLog::retire() noexcept {
+  if (bytes_) std::memset(bytes_, 0, end_);
+  end_ = 0;
 }
 
 void RunLog::map(std::size_t size) {

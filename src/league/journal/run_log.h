@@ -48,6 +48,11 @@ class RunLog {
   // A new, empty log of the run at `path`, which must not exist. Raises the file's error.
   static std::unique_ptr<RunLog> create(const std::string& path, const RunLogName& run,
                                         mode_t mode);
+  // The same, taking over the log a run of this session left empty (see retire()) when it is
+  // still there and this process's own plain file: it is allocated already, and removing a
+  // file and allocating one again costs the disk more than the whole run's entries.
+  // Anything else at `path` is removed first.
+  static std::unique_ptr<RunLog> start(const std::string& path, const RunLogName& run, mode_t mode);
   // The entries of the log at `path` if it is the log of `run`; nullopt when there is no log
   // or it is another run's. A log that is not a regular file, or too large, raises an error.
   static std::optional<std::vector<std::string>> read(const std::string& path,
@@ -63,6 +68,9 @@ class RunLog {
 
   // One entry at the end of the log, growing it when full. Raises the failure to grow it.
   void add(std::string_view bytes);
+  // The run is over: every byte it wrote is cleared, so the file, left in place for the next
+  // run of the session, is the log of no run (its header names none) and all zeros.
+  void retire() noexcept;
   const std::string& path() const { return path_; }
 
  private:

@@ -56,7 +56,7 @@ class RunLogTest : public ::testing::Test {
   std::unique_ptr<Journal> j = Journal::openForWriting(dir.path());
 };
 
-TEST_F(RunLogTest, EachEntryIsInTheLogAtOnceAndTheRunsEndRemovesIt) {
+TEST_F(RunLogTest, EachEntryIsInTheLogAtOnceAndTheEndOfTheProgramRemovesIt) {
   j->startRun("JUNE 5");
   ASSERT_TRUE(std::filesystem::exists(logPath(dir)));
   // Allocated ahead of the entries, so that writing them never meets a full disk.
@@ -70,8 +70,42 @@ TEST_F(RunLogTest, EachEntryIsInTheLogAtOnceAndTheRunsEndRemovesIt) {
   }
   EXPECT_EQ(entries(), (std::vector<std::string>{entry(1), entry(2), entry(3)}));
   j->record({{"stats JUNE 5", {{"TMSTATS.TMP", "day"}}}}, RunOnRecord::kEnd);
-  EXPECT_FALSE(std::filesystem::exists(logPath(dir)));
   EXPECT_FALSE(Journal::openForReading(dir.path())->unfinishedRun());
+  // Left for the session's next run, cleared: the log of no run, all zeros.
+  const std::string left = readWhole(logPath(dir));
+  EXPECT_EQ(left, std::string(left.size(), '\0'));
+  // The session's next run takes it over, with none of the earlier entries.
+  j->startRun("JUNE 6");
+  j->addRunEntry(entry(4));
+  EXPECT_EQ(entries(), std::vector<std::string>{entry(4)});
+  j->dropRun();
+  // The end of the program.
+  j->foldRunLog();
+  EXPECT_FALSE(std::filesystem::exists(logPath(dir)));
+}
+
+// A file in the log's place that this process did not leave there as an empty log (another
+// name of some other file, another mode, a log of a run still on record) is never written
+// through: it is removed and a log made afresh.
+TEST_F(RunLogTest, OnlyAnEmptiedLogOfThisProgramIsTakenOver) {
+  const std::string other = dir.path() + "/OTHER";
+  const std::string otherBytes(RunLog::kFirstSize, 'o');
+  writeWhole(other, otherBytes);
+  ::chmod(other.c_str(), 0644);
+  ASSERT_EQ(::link(other.c_str(), logPath(dir).c_str()), 0);
+  j->startRun("JUNE 5");
+  j->addRunEntry(entry(1));
+  EXPECT_EQ(readWhole(other), otherBytes) << "written through a second name";
+  EXPECT_EQ(entries(), std::vector<std::string>{entry(1)});
+
+  // A log of a run left unfinished in the session (the run dropped by an error), replaced by
+  // a new run: cleared whole, not only where the new run writes.
+  j.reset();
+  j = Journal::openForWriting(dir.path());
+  j->startRun("JUNE 6");
+  j->addRunEntry(entry(2));
+  EXPECT_EQ(entries(), std::vector<std::string>{entry(2)});
+  EXPECT_EQ(readWhole(logPath(dir)).find(entry(1)), std::string::npos);
 }
 
 TEST_F(RunLogTest, ARecordCutOrDamagedIsIgnoredAndTheEarlierOnesKept) {
@@ -118,7 +152,6 @@ TEST_F(RunLogTest, ALogOfAnotherRunIsNeverTakenForThisOne) {
 
   // The same date on the same league, started again: the earlier run's log is not its.
   j->dropRun();
-  EXPECT_FALSE(std::filesystem::exists(logPath(dir)));
   j->startRun("JUNE 5");
   writeWhole(logPath(dir), junesFifth);
   EXPECT_EQ(entries(), std::vector<std::string>{});
@@ -242,6 +275,9 @@ TEST_F(RunLogTest, EachOfItsCallsFailingRaisesTheDisksErrorAndLosesNoKeptEntry) 
   for (const char* call : {"open", "fstat", "fallocate", "mmap"})
     EXPECT_NE(std::find(names.begin(), names.end(), call), names.end()) << call;
   j->dropRun();
+  j.reset();
+  std::filesystem::remove(logPath(dir));
+  int workedAround = 0;
   for (long n = 1; n <= static_cast<long>(names.size()); ++n) {
     SCOPED_TRACE("call " + std::to_string(n) + ": " + names[static_cast<std::size_t>(n - 1)]);
     j = Journal::openForWriting(dir.path());
@@ -249,31 +285,39 @@ TEST_F(RunLogTest, EachOfItsCallsFailingRaisesTheDisksErrorAndLosesNoKeptEntry) 
     crashPoints::failAt(n, ENOSPC);
     int raised = 0;
     bool started = false;
+    bool added = false;
     try {
       j->startRun("JUNE 5");
       started = true;
       j->addRunEntry(entry(1, RunLog::kFirstSize));
+      added = true;
     } catch (const LeagueError& e) {
       raised = e.number;
     }
     crashPoints::disarm();
-    // An unmap that fails still lets the old mapping go: nothing to report.
-    const bool unmap = names[static_cast<std::size_t>(n - 1)] == "munmap";
-    EXPECT_EQ(raised, unmap ? 0 : kErrDiskFull);
+    // Either the disk's error, or a call the log does without (an unmap that fails still lets
+    // the mapping go; a log that cannot be taken over is made afresh).
+    if (raised) {
+      EXPECT_EQ(raised, kErrDiskFull);
+    } else {
+      ++workedAround;
+    }
     auto run = Journal::openForReading(dir.path())->unfinishedRun();
     if (!started) {
       EXPECT_FALSE(run) << "a run whose start failed is not on record";
       EXPECT_FALSE(std::filesystem::exists(logPath(dir)));
     } else {
       ASSERT_TRUE(run);
-      EXPECT_EQ(run->entries.size(), unmap ? 1u : 0u);
+      EXPECT_EQ(run->entries.size(), added ? 1u : 0u);
       // The run goes on once the disk has room again.
       j->addRunEntry(entry(2));
       EXPECT_EQ(entries().back(), entry(2));
     }
     j->dropRun();
     j.reset();
+    std::filesystem::remove(logPath(dir));
   }
+  EXPECT_LE(workedAround, 2);
 }
 
 }  // namespace
