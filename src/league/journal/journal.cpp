@@ -107,18 +107,9 @@ class Journal::Statement {
   Statement(Journal& j, const char* sql) : j_(j) {
     j_.check(sqlite3_prepare_v2(j_.db_, sql, -1, &stmt_, nullptr), "prepare");
   }
-  // A statement prepared once and kept: reset for a new use.
-  Statement(Journal& j, sqlite3_stmt* kept) : j_(j), stmt_(kept), kept_(true) {}
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
-  ~Statement() {
-    if (kept_) {
-      sqlite3_reset(stmt_);
-      sqlite3_clear_bindings(stmt_);
-    } else {
-      sqlite3_finalize(stmt_);
-    }
-  }
+  ~Statement() { sqlite3_finalize(stmt_); }
 
   Statement& bind(std::int64_t value) {
     j_.check(sqlite3_bind_int64(stmt_, ++index_, value), "bind");
@@ -174,7 +165,6 @@ class Journal::Statement {
  private:
   Journal& j_;
   sqlite3_stmt* stmt_ = nullptr;
-  bool kept_ = false;
   int index_ = 0;
 };
 
@@ -182,14 +172,16 @@ class Journal::Statement {
 // once, so what it reads stays true until it commits.
 class Journal::Transaction {
  public:
-  Transaction(Journal& j, bool write) : j_(j) { j_.exec(write ? "BEGIN IMMEDIATE" : "BEGIN"); }
+  Transaction(Journal& j, bool write) : j_(j) {
+    Statement(j_, write ? "BEGIN IMMEDIATE" : "BEGIN").run();
+  }
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;
   ~Transaction() {
     if (!done_) sqlite3_exec(j_.db_, "ROLLBACK", nullptr, nullptr, nullptr);
   }
   void commit() {
-    j_.exec("COMMIT");
+    Statement(j_, "COMMIT").run();
     done_ = true;
   }
 
@@ -229,7 +221,9 @@ namespace {
 
 sqlite3* openDatabase(const std::string& path, int flags, bool foldLogOnClose = false) {
   sqlite3* db = nullptr;
-  const int rc = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOFOLLOW, nullptr);
+  // A connection is used by one thread only: it needs no locking of its own.
+  const int rc = sqlite3_open_v2(path.c_str(), &db,
+                                 flags | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     std::string message = "open " + path + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
     const int number = errorNumberOf(db, rc);
@@ -407,9 +401,11 @@ std::int64_t Journal::storeBlob(std::string_view bytes) {
 std::vector<std::int64_t> Journal::record(const std::vector<NewCommit>& commits, RunOnRecord run,
                                           KnownState* known) {
   requireWritable();
+  recordBase_ = -1;
   syncEachTransaction(true);
   Transaction t(*this, true);
   std::int64_t number = latestNumber();
+  recordBase_ = number;
   const bool current =
       known && known->number == number && known->journal == identity_ && !identity_.empty();
   FolderState state = current ? std::move(known->state) : stateAt(number);
@@ -446,8 +442,8 @@ std::vector<std::int64_t> Journal::record(const std::vector<NewCommit>& commits,
     recorded.push_back(number);
   }
   if (run == RunOnRecord::kEnd) {
-    exec("DELETE FROM run");
-    exec("DELETE FROM run_entries");
+    Statement(*this, "DELETE FROM run").run();
+    Statement(*this, "DELETE FROM run_entries").run();
   }
   t.commit();
   if (run == RunOnRecord::kEnd) endRunLog();
@@ -509,13 +505,13 @@ void Journal::startRun(std::string_view date) {
   syncEachTransaction(true);
   runLog_.reset();
   Transaction t(*this, true);
-  if (!runHasToken()) exec("ALTER TABLE run ADD COLUMN token INTEGER");
+  if (!runHasToken()) Statement(*this, "ALTER TABLE run ADD COLUMN token INTEGER").run();
   const RunLogName name{newRunLogToken(), latestNumber(), std::string(date)};
   // The log is made ready (an earlier run's cleared or removed) before the run is on record:
   // a disk too full for it leaves no run on record.
   runLog_ = RunLog::start(runLogPath(), name, journalMode_);
   try {
-    exec("DELETE FROM run_entries");
+    Statement(*this, "DELETE FROM run_entries").run();
     Statement(*this, "INSERT OR REPLACE INTO run(id, date, base, token) VALUES(1, ?, ?, ?)")
         .bindText(date)
         .bind(name.base)
@@ -548,7 +544,7 @@ void Journal::foldRunLog(std::optional<std::uint64_t> token) {
           s.reset();
         }
       }
-      if (!runHasToken()) exec("ALTER TABLE run ADD COLUMN token INTEGER");
+      if (!runHasToken()) Statement(*this, "ALTER TABLE run ADD COLUMN token INTEGER").run();
       Statement u(*this, "UPDATE run SET token = ?");
       if (token) {
         u.bind(static_cast<std::int64_t>(*token));
@@ -602,6 +598,20 @@ void Journal::syncEachTransaction(bool on) {
 
 std::optional<UnfinishedRun> Journal::unfinishedRun() {
   Transaction t(*this, false);
+  std::optional<UnfinishedRun> run = readRun();
+  t.commit();
+  return run;
+}
+
+std::optional<UnfinishedRun> Journal::continuableRun() {
+  Transaction t(*this, false);
+  std::optional<UnfinishedRun> run = readRun();
+  if (run && run->base != latestNumber()) run.reset();
+  t.commit();
+  return run;
+}
+
+std::optional<UnfinishedRun> Journal::readRun() {
   std::optional<UnfinishedRun> run;
   const std::optional<RunRow> row = runRow();
   if (row) {
@@ -615,7 +625,6 @@ std::optional<UnfinishedRun> Journal::unfinishedRun() {
         for (std::string& e : *logged) run->entries.push_back(std::move(e));
     }
   }
-  t.commit();
   return run;
 }
 
@@ -637,8 +646,8 @@ void Journal::dropRun() {
   requireWritable();
   syncEachTransaction(true);
   Transaction t(*this, true);
-  exec("DELETE FROM run");
-  exec("DELETE FROM run_entries");
+  Statement(*this, "DELETE FROM run").run();
+  Statement(*this, "DELETE FROM run_entries").run();
   t.commit();
   endRunLog();
 }
@@ -650,11 +659,14 @@ void Journal::foldLogOnClose() {
 std::vector<std::int64_t> recordOrFind(std::unique_ptr<Journal>& j,
                                        const std::vector<NewCommit>& commits, RunOnRecord run,
                                        KnownState* known) {
-  const std::int64_t before = j->latestNumber();
   const std::string folder = j->folder();
   try {
     return j->record(commits, run, known);
   } catch (const LeagueError&) {
+    // The latest commit as the failed transaction found it; a failure before it read one
+    // recorded nothing.
+    const std::int64_t before = j->recordBase_;
+    if (before < 0) throw;
     // The failed connection goes first, so that the fresh one reads the log as it is on disk.
     j.reset();
     std::unique_ptr<Journal> again;

@@ -132,6 +132,9 @@ class Journal {
   void addRunEntry(std::string_view bytes);
   // The run on record with its entries: those folded into the journal, then those of its log.
   std::optional<UnfinishedRun> unfinishedRun();
+  // The same, only while the latest commit is the one the run started from: a run is
+  // continued only on the league it started from.
+  std::optional<UnfinishedRun> continuableRun();
   void dropRun();
   // The entries of the run log, if it is the log of the run on record, folded into the
   // journal, and the log removed; a log of no run on record is only removed. For the end of
@@ -170,6 +173,7 @@ class Journal {
   bool runHasToken();
   struct RunRow;
   std::optional<RunRow> runRow();
+  std::optional<UnfinishedRun> readRun();
   // The log's entries into the journal and the run given `token` (none: the run keeps no
   // log), in one transaction; then the old log removed.
   void foldRunLog(std::optional<std::uint64_t> token);
@@ -184,6 +188,12 @@ class Journal {
   bool writable_;
   bool syncEach_ = false;
   unsigned journalMode_ = 0600;  // the journal file's permissions, which its run log takes
+  // The latest commit as the last record() found it inside its transaction; -1 when it
+  // failed before that.
+  std::int64_t recordBase_ = -1;
+  friend std::vector<std::int64_t> recordOrFind(std::unique_ptr<Journal>&,
+                                                const std::vector<NewCommit>&, RunOnRecord,
+                                                KnownState*);
   std::unique_ptr<RunLog> runLog_;
 };
 

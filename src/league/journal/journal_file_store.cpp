@@ -200,9 +200,7 @@ void JournalFileStore::drop() noexcept {
 std::optional<UnfinishedRun> JournalFileStore::unfinishedRun() {
   try {
     std::unique_ptr<Journal> j = openJournal();
-    std::optional<UnfinishedRun> run = j->unfinishedRun();
-    // A run is continued only on the league it started from.
-    if (run && run->base != j->latestNumber()) run.reset();
+    std::optional<UnfinishedRun> run = j->continuableRun();
     // The run that is asked about next, continued or started, goes on with this connection:
     // opening one costs more than the whole run's entries.
     if (open_) asked_ = std::move(j);
