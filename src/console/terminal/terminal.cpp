@@ -479,16 +479,20 @@ int Terminal::waitKey() {
     const int readError = errno;
     throwIfStopped();
     if (code == ERR) {
+      // Curses keeps a read that failed as an error of its own, given by the next call.
+      const bool kept = failedRead_;
+      failedRead_ = readError != 0;
       if (readError == EAGAIN || readError == EWOULDBLOCK) {
         // A signal came just before the read: its flag is looked at now.
         blockingInput(true);
         continue;
       }
-      if (readError == EINTR) continue;
+      if (readError == EINTR || kept) continue;
       // A terminal that reads nothing, time after time, is the end of the input.
       if (++earlyErrors_ >= kEndOfInputReads) throw InputClosed(1);
       continue;
     }
+    failedRead_ = false;
     earlyErrors_ = 0;
     if (code == KEY_RESIZE) {
       // Only if curses watches the window size after all: its window is put aside unseen,

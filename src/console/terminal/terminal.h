@@ -81,6 +81,8 @@ class Terminal : public KeySource, public Display {
   std::string out_;
   bool showingRequest_ = false;
   int earlyErrors_ = 0;
+  // The last key read failed with a reason (a signal, input made non-blocking).
+  bool failedRead_ = false;
   std::optional<Screen> last_;
 };
 
