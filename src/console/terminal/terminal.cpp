@@ -394,10 +394,10 @@ bool Terminal::bigEnough() const {
 
 void Terminal::show(const Screen& screen) {
   if (restored_) return;
-  last_ = screen;
   if (bigEnough()) {
     draw(screen);
   } else {
+    painter_->remember(screen);
     drawEnlargeRequest();
   }
 }
@@ -407,8 +407,11 @@ void Terminal::redraw() {
   painter_->forget();
   if (!bigEnough()) {
     drawEnlargeRequest();
-  } else if (last_) {
-    draw(*last_);
+  } else if (painter_->hasScreen()) {
+    showingRequest_ = false;
+    out_.clear();
+    painter_->repaint(out_);
+    send(out_);
   } else {
     out_.clear();
     painter_->paintMessage("", out_);

@@ -83,7 +83,6 @@ class Terminal : public KeySource, public Display {
   int earlyErrors_ = 0;
   // The last key read failed with a reason (a signal, input made non-blocking).
   bool failedRead_ = false;
-  std::optional<Screen> last_;
 };
 
 }  // namespace league

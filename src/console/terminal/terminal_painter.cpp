@@ -34,7 +34,12 @@ TerminalColour mapColour(int paletteNumber, int terminalColours) {
 }
 
 TerminalPainter::TerminalPainter(TerminalCapabilities capabilities)
-    : caps_(std::move(capabilities)) {}
+    : caps_(std::move(capabilities)) {
+  for (int fg = 0; fg < 17; ++fg)
+    for (int bg = 0; bg < 17; ++bg)
+      cellAttributes_[fg * 17 + bg] =
+          attributesFor(fg == 16 ? kDefaultColour : fg, bg == 16 ? kDefaultColour : bg);
+}
 
 void TerminalPainter::setSize(int rows, int columns) {
   rows_ = rows;
@@ -42,16 +47,27 @@ void TerminalPainter::setSize(int rows, int columns) {
 }
 
 void TerminalPainter::forget() {
-  shown_.reset();
+  known_ = false;
   attributes_.reset();
   cursorRow_ = -1;
   cursorColumn_ = -1;
   cursorVisibility_ = -1;
 }
 
-TerminalPainter::Attributes TerminalPainter::attributesOf(const Cell& cell) const {
-  const TerminalColour fg = mapColour(cell.fg, caps_.colours);
-  const TerminalColour bg = mapColour(cell.bg, caps_.colours);
+void TerminalPainter::remember(const Screen& screen) {
+  shown_ = screen;
+  haveScreen_ = true;
+  known_ = false;
+}
+
+void TerminalPainter::repaint(std::string& out) {
+  known_ = false;
+  paint(shown_, out);
+}
+
+TerminalPainter::Attributes TerminalPainter::attributesFor(int paletteFg, int paletteBg) const {
+  const TerminalColour fg = mapColour(paletteFg, caps_.colours);
+  const TerminalColour bg = mapColour(paletteBg, caps_.colours);
   if (caps_.colours <= 0) return {-1, -1, fg.bold};
   Attributes a{fg.number, bg.number, fg.bold && caps_.boldWithColours};
   // Without colours of its own the terminal shows white on black for the default ones.
@@ -156,7 +172,7 @@ void TerminalPainter::setCursorVisibility(int visibility, std::string& out) {
 
 void TerminalPainter::paint(const Screen& screen, std::string& out) {
   static const Screen blank;
-  const Screen* before = shown_ ? &*shown_ : nullptr;
+  const Screen* before = known_ ? &shown_ : nullptr;
   if (!before) {
     // The terminal's contents are not known: clear it, in its own colours, and paint every
     // cell the clear did not leave right.
@@ -202,11 +218,13 @@ void TerminalPainter::paint(const Screen& screen, std::string& out) {
   if (cursorColumn > columns_) cursorColumn = columns_;
   if (cursorRow >= 1 && cursorColumn >= 1 && cursorRow <= kRows && cursorColumn <= kColumns)
     moveCursor(cursorRow - 1, cursorColumn - 1, out);
-  shown_ = screen;
+  if (&screen != &shown_) shown_ = screen;
+  haveScreen_ = true;
+  known_ = true;
 }
 
 void TerminalPainter::paintMessage(std::string_view text, std::string& out) {
-  shown_.reset();
+  known_ = false;
   resetAttributes(out);
   if (!caps_.clearScreen.empty()) {
     out += caps_.clearScreen;

@@ -72,8 +72,14 @@ class TerminalPainter {
   // The terminal may hold anything now (resized, continued after a stop, written by someone
   // else): the next paint clears it and paints everything.
   void forget();
+  // Keeps the screen as the one to show, without painting it (while the terminal is too
+  // small to show it).
+  void remember(const Screen& screen);
+  bool hasScreen() const { return haveScreen_; }
+  // The bytes that paint the screen painted or remembered last afresh, everything.
+  void repaint(std::string& out);
   // The bytes that clear the terminal and show one line of text at the top left in the
-  // terminal's own colours, the cursor hidden. The screen painted last is forgotten.
+  // terminal's own colours, the cursor hidden. The screen painted last is kept for repaint().
   void paintMessage(std::string_view text, std::string& out);
   // The bytes that leave the terminal in its normal state: attributes off, its own colours,
   // the cursor shown normally.
@@ -86,7 +92,13 @@ class TerminalPainter {
     bool bold;
     bool operator==(const Attributes&) const = default;
   };
-  Attributes attributesOf(const Cell& cell) const;
+  const Attributes& attributesOf(const Cell& cell) const {
+    return cellAttributes_[colourIndex(cell.fg) * 17 + colourIndex(cell.bg)];
+  }
+  static int colourIndex(std::uint8_t colour) {
+    return colour == kDefaultColour ? 16 : colour & 15;
+  }
+  Attributes attributesFor(int fg, int bg) const;
   void setAttributes(const Attributes& wanted, std::string& out);
   void resetAttributes(std::string& out);
   void moveCursor(int row, int column, std::string& out);
@@ -98,7 +110,12 @@ class TerminalPainter {
   TerminalCapabilities caps_;
   int rows_ = kRows;
   int columns_ = kColumns;
-  std::optional<Screen> shown_;
+  // What the terminal shows, when known_; kept for a repaint when not.
+  Screen shown_;
+  bool haveScreen_ = false;
+  bool known_ = false;
+  // The attributes of every pair of palette colours (and the default colour, index 16).
+  std::array<Attributes, 17 * 17> cellAttributes_{};
   // The attributes the terminal has set, when known.
   std::optional<Attributes> attributes_;
   // Where the terminal's cursor is (0-based), when known.
