@@ -2,7 +2,9 @@
 // key at a time, each key once the program is waiting for it, and reports the program's CPU
 // per key: the program's time on the processor (/proc/PID/schedstat) from the first wait for
 // a key to the last, divided by the keys typed in between. The same keys go to the yardstick
-// (a minimal ncurses program that echoes them) in the same run.
+// (a minimal ncurses program that echoes them) side by side: both run at once, and each key
+// goes to one and then the other (which one first alternates), so that both meet the same
+// load on a shared machine.
 //
 //   type_a_day PROGRAM YARDSTICK [--callgrind]
 //
@@ -27,6 +29,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench_league.h"
@@ -149,11 +152,6 @@ Result typeKeys(Child& c, const std::string& keys, const std::string& last,
   waitUntilWaiting(c);
   if (!callgrindAt.empty())
     std::system(("callgrind_control -z " + std::to_string(c.pid) + " > /dev/null 2>&1").c_str());
-  if (const char* trace = std::getenv("TYPE_A_DAY_STRACE"); trace && last != "\x04") {
-    std::system(
-        ("strace -c -f -o " + std::string(trace) + " -p " + std::to_string(c.pid) + " &").c_str());
-    usleep(500000);
-  }
   const long long before = cpuNanoseconds(c.pid);
   const std::size_t bytesBefore = c.output.size();
   for (char key : keys) {
@@ -166,6 +164,39 @@ Result typeKeys(Child& c, const std::string& keys, const std::string& last,
   for (char key : last)
     if (write(c.master, &key, 1) != 1) break;
   return {after - before, keys.size(), c.output.size() - bytesBefore};
+}
+
+// Types the keys into both children, each key into one and then the other.
+std::pair<Result, Result> typeKeysSideBySide(Child& p, Child& y, const std::string& keys,
+                                             const std::string& lastP, const std::string& lastY) {
+  waitUntilWaiting(p);
+  waitUntilWaiting(y);
+  if (const char* trace = std::getenv("TYPE_A_DAY_STRACE")) {
+    std::system(
+        ("strace -c -f -o " + std::string(trace) + " -p " + std::to_string(p.pid) + " &").c_str());
+    usleep(500000);
+  }
+  const long long beforeP = cpuNanoseconds(p.pid);
+  const long long beforeY = cpuNanoseconds(y.pid);
+  const std::size_t bytesP = p.output.size();
+  const std::size_t bytesY = y.output.size();
+  bool programFirst = true;
+  for (char key : keys) {
+    Child* const order[2] = {programFirst ? &p : &y, programFirst ? &y : &p};
+    for (Child* c : order) {
+      if (write(c->master, &key, 1) != 1) break;
+      waitUntilWaiting(*c);
+    }
+    programFirst = !programFirst;
+  }
+  const long long afterP = cpuNanoseconds(p.pid);
+  const long long afterY = cpuNanoseconds(y.pid);
+  for (char key : lastP)
+    if (write(p.master, &key, 1) != 1) break;
+  for (char key : lastY)
+    if (write(y.master, &key, 1) != 1) break;
+  return {{afterP - beforeP, keys.size(), p.output.size() - bytesP},
+          {afterY - beforeY, keys.size(), y.output.size() - bytesY}};
 }
 
 void finish(Child& c) {
@@ -275,12 +306,11 @@ int main(int argc, char** argv) {
   } else {
     measureStartUp(program, folder);
     Child p = start({program}, folder);
-    Result rp = typeKeys(p, day, "9\r");
-    finish(p);
-    if (const char* keep = std::getenv("TYPE_A_DAY_OUTPUT")) std::ofstream(keep) << p.output;
     Child y = start({yardstick}, folder);
-    Result ry = typeKeys(y, day, "\x04");
+    const auto [rp, ry] = typeKeysSideBySide(p, y, day, "9\r", "\x04");
+    finish(p);
     finish(y);
+    if (const char* keep = std::getenv("TYPE_A_DAY_OUTPUT")) std::ofstream(keep) << p.output;
     const double perKeyProgram = static_cast<double>(rp.nanoseconds) / rp.keys / 1000.0;
     const double perKeyYardstick = static_cast<double>(ry.nanoseconds) / ry.keys / 1000.0;
     std::printf("keys typed: %zu; terminal output per key: program %zu bytes, yardstick %zu\n",

@@ -4,6 +4,8 @@
 // same league in process.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -169,6 +171,53 @@ TEST(PartialRedraws, EachScreenUpdateGoesOutInOneWrite) {
     EXPECT_EQ(writeCalls(league.pid()) - before, 1) << "after the key '" << step.key << "'";
   }
   league.type("\b9\r");
+  EXPECT_EQ(league.waitForExit(), 0);
+}
+
+// The times the process has been switched off the processor so far, as the kernel counts
+// them: a program that wakes up while it waits adds to them.
+long contextSwitches(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  long total = 0;
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("voluntary_ctxt_switches:", 0) == 0 ||
+        line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
+      total += std::stol(line.substr(line.find(':') + 1));
+  }
+  return total;
+}
+
+// Whether the process sleeps in a read of its standard input.
+bool sleepsReadingTheTerminal(pid_t pid) {
+  std::ifstream call("/proc/" + std::to_string(pid) + "/syscall");
+  long number = -1;
+  std::string first;
+  call >> number >> first;
+  return number == 0 && first == "0x0";
+}
+
+TEST(PartialRedraws, WaitsForAKeyWithoutWakingUp) {
+  // At a question, and again after signals that wake the key wait (a resize, a continue), the
+  // program sleeps in one read of the terminal until a key comes: no time-outs, no polling,
+  // and the input made blocking again after the signal.
+  TempDir folder;
+  writeLeague(folder.path());
+  ProgramUnderPty league(programPath(), folder.path());
+  ASSERT_TRUE(league.waitFor("PRESS ANY KEY")) << league.describe();
+  league.type(" ");
+  ASSERT_TRUE(league.waitFor("ENTER SELECTION NUMBER:")) << league.describe();
+  for (int signalNumber : {0, SIGWINCH, SIGCONT}) {
+    SCOPED_TRACE(signalNumber == 0 ? "no signal" : strsignal(signalNumber));
+    if (signalNumber == SIGWINCH) league.resize(25, 80);
+    if (signalNumber == SIGCONT) league.signal(SIGCONT);
+    // What the signal makes the program do settles first.
+    league.readUntil(Clock::now() + milliseconds(300));
+    const long before = contextSwitches(league.pid());
+    league.readUntil(Clock::now() + milliseconds(1500));
+    EXPECT_EQ(contextSwitches(league.pid()), before);
+    EXPECT_TRUE(sleepsReadingTheTerminal(league.pid()));
+  }
+  league.type("9\r");
   EXPECT_EQ(league.waitForExit(), 0);
 }
 

@@ -3,6 +3,7 @@
 #include <curses.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -22,21 +23,38 @@ volatile std::sig_atomic_t stopSignalNumber = 0;
 // Ctrl-Z asked the program to step aside; the program was continued after a stop.
 volatile std::sig_atomic_t suspendRequested = 0;
 volatile std::sig_atomic_t continued = 0;
+// The window's size changed.
+volatile std::sig_atomic_t windowChanged = 0;
 
 // The signals the handlers below answer: the four that end the program, then Ctrl-Z and the
 // continue after a stop.
 constexpr int kHandledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT};
 struct sigaction previousActions[std::size(kHandledSignals)];
 
-// A pipe the handlers write a byte to, so that a key wait blocked in poll() wakes for a
-// signal that came just before it began to wait as much as for one that comes during it.
+// While the program reads the terminal, a key is waited for in a plain blocking read(): the
+// least a key can cost. A signal during the read ends it (the handlers do not restart system
+// calls); one that comes just before it would leave it waiting for the next key, so the
+// handlers also make the terminal's input non-blocking, and the read that follows returns at
+// once. The key loop makes the input blocking again, then looks at the flags, then reads.
+volatile std::sig_atomic_t readingTerminal = 0;
+
+void blockingInput(bool on) {
+  const int flags = ::fcntl(STDIN_FILENO, F_GETFL);
+  if (flags < 0) return;
+  const int wanted = on ? flags & ~O_NONBLOCK : flags | O_NONBLOCK;
+  if (wanted != flags) ::fcntl(STDIN_FILENO, F_SETFL, wanted);
+}
+
+// A pipe the handlers write a byte to, for the waits that poll (the moment given a terminal
+// to resize itself at start-up).
 int wakeRead = -1;
 int wakeWrite = -1;
-// The window-size handler curses installed, called on from ours.
-struct sigaction cursesWinch {};
+// The window-size handler that was there before ours, called on from ours.
+struct sigaction earlierWinch {};
 
 void wakeUp() {
   const int savedErrno = errno;
+  if (readingTerminal) blockingInput(false);
   if (wakeWrite >= 0) {
     const char byte = 1;
     // A full pipe already holds a wake-up.
@@ -57,9 +75,10 @@ extern "C" void onSignal(int signalNumber) {
 }
 
 extern "C" void onWindowChange(int signalNumber) {
-  if ((cursesWinch.sa_flags & SA_SIGINFO) == 0 && cursesWinch.sa_handler != SIG_DFL &&
-      cursesWinch.sa_handler != SIG_IGN) {
-    cursesWinch.sa_handler(signalNumber);
+  windowChanged = 1;
+  if ((earlierWinch.sa_flags & SA_SIGINFO) == 0 && earlierWinch.sa_handler != SIG_DFL &&
+      earlierWinch.sa_handler != SIG_IGN) {
+    earlierWinch.sa_handler(signalNumber);
   }
   wakeUp();
 }
@@ -78,17 +97,18 @@ void drainWakePipe() {
   }
 }
 
-// Puts our window-size handler in front of the one curses installed.
+// Installed before curses starts, so that curses leaves the window size to us and never
+// redraws the terminal on its own after a resize.
 void watchWindowSize() {
   struct sigaction ours {};
   ours.sa_handler = onWindowChange;
   sigemptyset(&ours.sa_mask);
   ours.sa_flags = 0;
-  sigaction(SIGWINCH, &ours, &cursesWinch);
+  sigaction(SIGWINCH, &ours, &earlierWinch);
 }
 
 void unwatchWindowSize() {
-  sigaction(SIGWINCH, &cursesWinch, nullptr);
+  sigaction(SIGWINCH, &earlierWinch, nullptr);
 }
 // How long a lone Esc waits for the rest of a key sequence, in milliseconds.
 constexpr int kEscapeDelay = 25;
@@ -103,10 +123,6 @@ constexpr int kResizeWaitSlice = 50;
 constexpr char kWindowSizeRequest[] = "\033[8;25;80t";
 
 constexpr char kEnlargeRequest[] = "PLEASE ENLARGE THE WINDOW TO 80 COLUMNS BY 25 ROWS";
-
-// The curses colours of palette colours 0 to 7.
-constexpr int kBaseColours[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
-                                 COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
 // The numeric keypad in application mode sends ESC O and a letter. Terminal descriptions often
 // lack these or give them to keys the console does not know, so they are bound to the
@@ -157,23 +173,75 @@ void stopHere() {
   sigaction(SIGTSTP, &own, nullptr);
 }
 
-chtype cellCharacter(char c) {
-  // Anything but a printable character would take more than one cell on the terminal.
-  unsigned char u = static_cast<unsigned char>(c);
-  return u >= 32 && u <= 126 ? u : '?';
+// A control string of the terminal's description without its padding: the delays some
+// descriptions ask for are no concern of a terminal emulator, and sent as text they would show.
+std::string withoutPadding(const char* control) {
+  std::string out;
+  if (control == nullptr || control == reinterpret_cast<const char*>(-1)) return out;
+  for (const char* p = control; *p != '\0'; ++p) {
+    if (p[0] == '$' && p[1] == '<') {
+      const char* end = std::strchr(p + 2, '>');
+      if (end != nullptr &&
+          std::strspn(p + 2, "0123456789.*/") == static_cast<std::size_t>(end - (p + 2))) {
+        p = end;
+        continue;
+      }
+    }
+    out += *p;
+  }
+  return out;
+}
+
+std::string capability(const char* name) {
+  return withoutPadding(tigetstr(name));
+}
+
+const char* rawCapability(const char* name) {
+  const char* s = tigetstr(name);
+  return s == reinterpret_cast<const char*>(-1) ? nullptr : s;
+}
+
+// The control strings of the terminal curses has set up.
+TerminalCapabilities capabilitiesOfTerminal(int colours, bool defaultColours) {
+  TerminalCapabilities c;
+  c.colours = colours;
+  c.defaultColours = defaultColours;
+  // Bold is bit 5 of the attributes that do not mix with colours.
+  const int noColourVideo = tigetnum("ncv");
+  c.boldWithColours = noColourVideo <= 0 || (noColourVideo & 32) == 0;
+  c.autoMargins = tigetflag("am") > 0;
+  c.eatsNewline = tigetflag("xenl") > 0;
+  c.clearScreen = capability("clear");
+  c.normal = capability("sgr0");
+  c.originalColours = capability("op");
+  c.bold = capability("bold");
+  c.cursorHidden = capability("civis");
+  c.cursorNormal = capability("cnorm");
+  c.cursorVeryVisible = capability("cvvis");
+  c.marginsOff = capability("rmam");
+  c.marginsOn = capability("smam");
+  if (const char* cup = rawCapability("cup"))
+    c.moveTo = [cup](int row, int column) { return withoutPadding(tiparm(cup, row, column)); };
+  if (colours <= 0) return c;
+  // The older colour controls number the colours blue first: red and blue change places.
+  auto colourControl = [](const char* ansi, const char* older) {
+    std::function<std::string(int)> set;
+    if (const char* control = rawCapability(ansi)) {
+      set = [control](int colour) { return withoutPadding(tiparm(control, colour)); };
+    } else if (const char* control = rawCapability(older)) {
+      set = [control](int colour) {
+        constexpr int kOlderOrder[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+        return withoutPadding(tiparm(control, (colour & 8) | kOlderOrder[colour & 7]));
+      };
+    }
+    return set;
+  };
+  c.foreground = colourControl("setaf", "setf");
+  c.background = colourControl("setab", "setb");
+  return c;
 }
 
 }  // namespace
-
-TerminalColour mapColour(int paletteNumber, int terminalColours) {
-  if (paletteNumber == kDefaultColour) return {-1, false};
-  int n = paletteNumber & 15;
-  bool bright = n >= 8;
-  int base = kBaseColours[n & 7];
-  if (terminalColours >= 16) return {bright ? base + 8 : base, false};
-  if (terminalColours >= 8) return {base, bright};
-  return {-1, bright};
-}
 
 std::optional<int> translateKey(int cursesKey) {
   switch (cursesKey) {
@@ -207,13 +275,14 @@ Terminal::Terminal() {
   // signal must lead to restore(), never end the program with the terminal left changed.
   openWakePipe();
   installStopHandlers();
+  watchWindowSize();
   term_ = newterm(nullptr, stdout, stdin);
   if (term_ == nullptr) {
+    unwatchWindowSize();
     restoreStopHandlers();
     throw std::runtime_error(terminalTypeProblem().value_or("cannot use this terminal type"));
   }
   set_term(term_);
-  watchWindowSize();
   // cbreak, not raw: Ctrl-C still raises SIGINT.
   cbreak();
   noecho();
@@ -221,43 +290,49 @@ Terminal::Terminal() {
   intrflush(stdscr, FALSE);
   keypad(stdscr, TRUE);
   set_escdelay(kEscapeDelay);
-  // A screen update is never put off for keys typed ahead: it is small, and the check costs
-  // a system call for every few rows drawn.
-  typeahead(-1);
   for (const KeypadKey& key : kKeypadKeys) define_key(key.sequence, key.code);
-  // Until curses has once given the terminal back and taken it again, it treats itself as not
-  // yet started and sends its output after every cursor move, so that one screen update
-  // became a write() for every row it touched. Giving the terminal back here, before anything
-  // is drawn, and taking it again at once makes every later update a single write. It is done
-  // before the colours are started: taking the terminal again with colours on would reset the
-  // terminal's own palette.
-  endwin();
-  doupdate();
+  int colours = 0;
+  bool defaultColours = false;
   if (has_colors() && start_color() == OK) {
-    colours_ = COLORS;
-    defaultColours_ = use_default_colors() == OK;
+    colours = COLORS;
+    defaultColours = use_default_colors() == OK;
   }
-  pairs_.fill(-1);
+  // Curses clears the terminal once and sends what it has waiting; from here on it draws
+  // nothing, and a key read never makes it refresh: its own window is never touched again.
+  wnoutrefresh(stdscr);
+  doupdate();
+  painter_.emplace(capabilitiesOfTerminal(colours, defaultColours));
+  wtimeout(stdscr, -1);
+  readingTerminal = 1;
+  readSize();
   if (!bigEnough()) askForFullSize();
 }
 
-void Terminal::askForFullSize() {
-  // Sent straight to the terminal: curses has nothing of its own waiting to go out yet.
-  std::fflush(stdout);
-  for (const char* p = kWindowSizeRequest; *p != '\0';) {
-    ssize_t n = ::write(STDOUT_FILENO, p, std::strlen(p));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    p += n;
+void Terminal::readSize() {
+  winsize size{};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    rows_ = size.ws_row;
+    columns_ = size.ws_col;
+  } else {
+    rows_ = LINES;
+    columns_ = COLS;
   }
-  wtimeout(stdscr, kResizeWaitSlice);
+  if (painter_) painter_->setSize(rows_, columns_);
+}
+
+void Terminal::askForFullSize() {
+  send(kWindowSizeRequest);
   for (int waited = 0; waited < kResizeWait && !bigEnough(); waited += kResizeWaitSlice) {
     if (stopSignalNumber != 0) return;
-    int code = wgetch(stdscr);
-    if (code == ERR || code == KEY_RESIZE) continue;
-    // A key typed meanwhile is kept for the first question.
-    ungetch(code);
-    return;
+    pollfd waits[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeRead, POLLIN, 0}};
+    const int ready = ::poll(waits, wakeRead >= 0 ? 2 : 1, kResizeWaitSlice);
+    if (ready > 0 && (waits[1].revents & POLLIN)) drainWakePipe();
+    if (windowChanged) {
+      windowChanged = 0;
+      readSize();
+    }
+    // A key typed meanwhile is left waiting for the first question.
+    if (ready > 0 && waits[0].revents != 0) return;
   }
 }
 
@@ -265,9 +340,38 @@ Terminal::~Terminal() {
   restore();
 }
 
+void Terminal::send(const std::string& bytes) {
+  const char* p = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    const ssize_t n = ::write(STDOUT_FILENO, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN) {
+      pollfd out{STDOUT_FILENO, POLLOUT, 0};
+      if (::poll(&out, 1, 1000) > 0) continue;
+    }
+    // A terminal that has gone away is noticed by the next key read.
+    if (n <= 0) return;
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+}
+
+void Terminal::leaveForCurses() {
+  out_.clear();
+  painter_->leave(out_);
+  send(out_);
+  // From wherever the cursor is to the bottom line: curses then knows the cursor's place.
+  mvcur(-1, -1, rows_ > 0 ? rows_ - 1 : 0, 0);
+  painter_->forget();
+}
+
 void Terminal::restore() {
   if (restored_ || term_ == nullptr) return;
   restored_ = true;
+  readingTerminal = 0;
+  blockingInput(true);
+  leaveForCurses();
   endwin();
   unwatchWindowSize();
   delscreen(term_);
@@ -285,7 +389,7 @@ void Terminal::throwIfStopped() const {
 }
 
 bool Terminal::bigEnough() const {
-  return LINES >= kRows && COLS >= kColumns;
+  return rows_ >= kRows && columns_ >= kColumns;
 }
 
 void Terminal::show(const Screen& screen) {
@@ -293,120 +397,50 @@ void Terminal::show(const Screen& screen) {
   if (bigEnough()) {
     draw(screen);
   } else {
+    painter_->remember(screen);
     drawEnlargeRequest();
   }
-  last_ = screen;
-  drawnIsLast_ = bigEnough();
 }
 
 void Terminal::redraw() {
-  // After a resize the terminal may hold anything: paint every cell again.
-  clearok(curscr, TRUE);
-  drawnIsLast_ = false;
+  // The terminal may hold anything now: paint every cell again.
+  painter_->forget();
   if (!bigEnough()) {
     drawEnlargeRequest();
-  } else if (last_) {
-    draw(*last_);
-    drawnIsLast_ = true;
+  } else if (painter_->hasScreen()) {
+    showingRequest_ = false;
+    out_.clear();
+    painter_->repaint(out_);
+    send(out_);
   } else {
-    werase(stdscr);
-    wrefresh(stdscr);
+    out_.clear();
+    painter_->paintMessage("", out_);
+    send(out_);
   }
 }
 
-std::uint32_t Terminal::attributesFor(const Cell& cell) {
-  static_assert(sizeof(chtype) == sizeof(std::uint32_t));
-  TerminalColour fg = mapColour(cell.fg, colours_);
-  TerminalColour bg = mapColour(cell.bg, colours_);
-  chtype attributes = fg.bold ? A_BOLD : A_NORMAL;
-  if (colours_ > 0) attributes |= COLOR_PAIR(pairFor(fg.number, bg.number));
-  return attributes;
+void Terminal::takeResize() {
+  if (!windowChanged) return;
+  windowChanged = 0;
+  readSize();
+  redraw();
 }
 
 void Terminal::draw(const Screen& screen) {
   if (showingRequest_) {
-    werase(stdscr);
+    painter_->forget();
     showingRequest_ = false;
-    drawnIsLast_ = false;
   }
-  // Only the cells that differ from the screen drawn last are handed to curses, so curses
-  // looks only at the rows that changed; after a resize or a stop everything is drawn.
-  const Screen* before = drawnIsLast_ && last_ ? &*last_ : nullptr;
-  std::array<chtype, kColumns + 1> line{};
-  for (int row = 1; row <= kRows; ++row) {
-    const Cell* now = &screen.cell(row, 1);
-    int first = 1;
-    int last = kColumns;
-    if (before != nullptr) {
-      const Cell* was = &before->cell(row, 1);
-      if (std::memcmp(now, was, sizeof(Cell) * kColumns) == 0) continue;
-      while (now[first - 1] == was[first - 1]) ++first;
-      while (now[last - 1] == was[last - 1]) --last;
-    }
-    // Cells of one colour pair follow each other: the attributes are worked out once a run.
-    std::uint8_t fg = now[first - 1].fg;
-    std::uint8_t bg = now[first - 1].bg;
-    chtype attributes = attributesFor(now[first - 1]);
-    for (int column = first; column <= last; ++column) {
-      const Cell& cell = now[column - 1];
-      if (cell.fg != fg || cell.bg != bg) {
-        fg = cell.fg;
-        bg = cell.bg;
-        attributes = attributesFor(cell);
-      }
-      line[column - first] = cellCharacter(cell.ch) | attributes;
-    }
-    // Copies the cells as they are, without wrapping: the bottom-right cell needs no care.
-    mvwaddchnstr(stdscr, row - 1, first - 1, line.data(), last - first + 1);
-  }
-  setCursor(screen.cursorVisible() ? 2 : 0);
-  wmove(stdscr, screen.cursorRow() - 1, screen.cursorColumn() - 1);
-  wrefresh(stdscr);
+  out_.clear();
+  painter_->paint(screen, out_);
+  send(out_);
 }
 
 void Terminal::drawEnlargeRequest() {
-  drawnIsLast_ = false;
-  werase(stdscr);
-  wattrset(stdscr, A_NORMAL);
-  // On a very narrow terminal the request wraps; its end may not fit, which does no harm.
-  mvwaddstr(stdscr, 0, 0, kEnlargeRequest);
-  setCursor(0);
-  wrefresh(stdscr);
+  out_.clear();
+  painter_->paintMessage(kEnlargeRequest, out_);
+  send(out_);
   showingRequest_ = true;
-}
-
-int Terminal::pairFor(int fg, int bg) {
-  if (!defaultColours_) {
-    if (fg < 0) fg = COLOR_WHITE;
-    if (bg < 0) bg = COLOR_BLACK;
-  }
-  // Pair 0 is the terminal's own colours and cannot be changed.
-  if (fg < 0 && bg < 0) return 0;
-  short& pair = pairs_[(fg + 1) * 17 + (bg + 1)];
-  if (pair < 0) {
-    if (nextPair_ < COLOR_PAIRS &&
-        init_pair(nextPair_, static_cast<short>(fg), static_cast<short>(bg)) == OK) {
-      pair = nextPair_++;
-    } else {
-      pair = 0;
-    }
-  }
-  return pair;
-}
-
-void Terminal::setCursor(int visibility) {
-  if (visibility == cursorVisibility_) return;
-  const int before = cursorVisibility_;
-  cursorVisibility_ = visibility;
-  if (visibility != 2) {
-    curs_set(visibility);
-    return;
-  }
-  // A block cursor where the terminal has one, else its normal cursor. On many terminals
-  // (screen, tmux) the very visible cursor only changes the cursor's look and leaves a hidden
-  // cursor hidden, so the normal visible cursor is asked for first.
-  if (before != 1) curs_set(1);
-  curs_set(2);
 }
 
 void Terminal::stepAsideIfAsked() {
@@ -414,30 +448,25 @@ void Terminal::stepAsideIfAsked() {
     suspendRequested = 0;
     // The terminal goes back to the shell as it was before the program, then the program
     // stops; once continued it takes the terminal again and paints the screen it showed.
+    readingTerminal = 0;
+    blockingInput(true);
+    leaveForCurses();
     endwin();
     stopHere();
+    readingTerminal = 1;
     continued = 1;
   }
   if (continued) {
     continued = 0;
-    // Whoever stopped the program may have changed the terminal's modes and screen.
+    // Whoever stopped the program may have changed the terminal's modes, size and screen.
     reset_prog_mode();
-    wrefresh(stdscr);
-    cursorVisibility_ = -1;
+    // Curses takes the terminal again (and clears it) on its first update after a stop.
+    wnoutrefresh(stdscr);
+    doupdate();
+    windowChanged = 0;
+    readSize();
     redraw();
   }
-}
-
-Terminal::Wake Terminal::waitForInput() {
-  // Sleep until the terminal has input or hangs up, or a signal (a stop, Ctrl-Z, a continue,
-  // a resize) wakes the pipe. No time-out: no wake-ups while the operator thinks.
-  pollfd waits[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeRead, POLLIN, 0}};
-  const int ready = ::poll(waits, wakeRead >= 0 ? 2 : 1, -1);
-  if (ready < 0) return errno == EINTR || errno == EAGAIN ? Wake::kSignal : Wake::kGone;
-  if (waits[1].revents & POLLIN) drainWakePipe();
-  const short input = waits[0].revents;
-  if (input & (POLLHUP | POLLERR | POLLNVAL)) return Wake::kGone;
-  return input & POLLIN ? Wake::kInput : Wake::kSignal;
 }
 
 int Terminal::waitKey() {
@@ -445,42 +474,34 @@ int Terminal::waitKey() {
   for (;;) {
     throwIfStopped();
     stepAsideIfAsked();
-    int code;
-    if (mayHoldKeys_) {
-      // Curses may hold keys of its own (the rest of a key sequence, a key put back, a
-      // resize to report): those come first, without waiting.
-      wtimeout(stdscr, 0);
-      code = wgetch(stdscr);
-      if (code == ERR) {
-        mayHoldKeys_ = false;
-        continue;
-      }
-    } else {
-      const Wake wake = waitForInput();
-      if (wake == Wake::kGone) throw InputClosed(1);
-      if (wake == Wake::kSignal) {
-        // A resize is reported by curses itself, as a key.
-        mayHoldKeys_ = true;
-        continue;
-      }
-      // Input is there: read it at once. A sequence's own bytes are still waited for at most
-      // the escape delay.
-      wtimeout(stdscr, -1);
-      code = wgetch(stdscr);
-    }
+    takeResize();
+    // Curses gives the keys it holds (the rest of a key sequence) first; otherwise it reads
+    // the terminal, a sequence's own bytes waited for at most the escape delay.
+    errno = 0;
+    const int code = wgetch(stdscr);
+    const int readError = errno;
     throwIfStopped();
     if (code == ERR) {
-      // Input that is ready yet gives no key, time after time, is the end of the input.
+      // Curses keeps a read that failed as an error of its own, given by the next call.
+      const bool kept = failedRead_;
+      failedRead_ = readError != 0;
+      if (readError == EAGAIN || readError == EWOULDBLOCK) {
+        // A signal came just before the read: its flag is looked at now.
+        blockingInput(true);
+        continue;
+      }
+      if (readError == EINTR || kept) continue;
+      // A terminal that reads nothing, time after time, is the end of the input.
       if (++earlyErrors_ >= kEndOfInputReads) throw InputClosed(1);
-      mayHoldKeys_ = true;
       continue;
     }
+    failedRead_ = false;
     earlyErrors_ = 0;
-    // A key read as part of a sequence may leave the sequence's other bytes with curses.
-    mayHoldKeys_ = code == 27 || code >= KEY_MIN;
     if (code == KEY_RESIZE) {
-      redraw();
-      mayHoldKeys_ = true;
+      // Only if curses watches the window size after all: its window is put aside unseen,
+      // so that it does not paint it over ours.
+      wnoutrefresh(stdscr);
+      windowChanged = 1;
       continue;
     }
     // While the request to enlarge the window is shown, keys are ignored.
@@ -493,17 +514,25 @@ std::optional<int> Terminal::pollKey() {
   if (restored_) return std::nullopt;
   throwIfStopped();
   stepAsideIfAsked();
-  mayHoldKeys_ = true;
+  takeResize();
   wtimeout(stdscr, 0);
   for (;;) {
     int code = wgetch(stdscr);
-    if (code == ERR) return std::nullopt;
+    if (code == ERR) {
+      wtimeout(stdscr, -1);
+      return std::nullopt;
+    }
     if (code == KEY_RESIZE) {
-      redraw();
+      wnoutrefresh(stdscr);
+      windowChanged = 1;
+      takeResize();
       continue;
     }
     if (!bigEnough()) continue;
-    if (auto key = translateKey(code)) return key;
+    if (auto key = translateKey(code)) {
+      wtimeout(stdscr, -1);
+      return key;
+    }
   }
 }
 
