@@ -1,5 +1,7 @@
 // One full day of the stats-entry run: a roster of 200 entered player by player on the real
-// forms, each entry appended to TMSTATS.TMP, then the rewrite of the season files.
+// forms, then the rewrite of the season files. Without the journal each entry is appended to
+// TMSTATS.TMP as it is finished; over the journal it is kept in the run log and the files are
+// put in place by the run's commit.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
