@@ -69,6 +69,15 @@ TEST_F(RunLogTest, EachEntryIsInTheLogAtOnceAndTheEndOfTheProgramRemovesIt) {
     EXPECT_EQ(entries().size(), static_cast<std::size_t>(n));
   }
   EXPECT_EQ(entries(), (std::vector<std::string>{entry(1), entry(2), entry(3)}));
+  {
+    // A day's entries within the first allocation: memory copies, not one system call.
+    CountedSystemCalls counted;
+    crashPoints::reset();
+    for (int n = 4; n < 200; ++n) j->addRunEntry(entry(n));
+    EXPECT_EQ(crashPoints::passed(), 0);
+    crashPoints::reset();
+  }
+  EXPECT_EQ(entries().size(), 199u);
   j->record({{"stats JUNE 5", {{"TMSTATS.TMP", "day"}}}}, RunOnRecord::kEnd);
   EXPECT_FALSE(Journal::openForReading(dir.path())->unfinishedRun());
   // Left for the session's next run, cleared: the log of no run, all zeros.
