@@ -5,10 +5,10 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
-#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
+#include "bench_league.h"
 #include "console/printer.h"
 #include "league/journal/journal_file_store.h"
 #include "league/master_files.h"
@@ -43,46 +43,17 @@ class DayKeys : public KeySource {
   std::size_t next_ = 0;
 };
 
-// 20 owners and 200 players sorted by team, every eighth a pitching staff of two pitchers.
-bool isStaff(int slot) {
-  return slot % 8 == 1;
-}
-
-std::string dayScript() {
-  std::string keys = "JUNE 5, 1991\r";
-  for (int slot = 1; slot <= kMaxPlayers; ++slot) {
-    keys += isStaff(slot) ? "\r3\r1\r2\r5\rY\r4\r3\r1\r2\rN\r" : "\r4\r1\r2\r3\r1\r";
-    if (slot < kMaxPlayers) keys += "Y\r";
-  }
-  return keys;
-}
-
 struct Day {
   Day()
-      : folder(makeFolder()),
+      : folder(bench::makeFolder()),
         store(folder),
-        keys(dayScript()),
+        keys(bench::dayScript()),
         console(keys, display),
         printer(port),
         session(console, printer, store) {
-    for (int t = 1; t <= kMaxOwners; ++t)
-      session.owners[t] = OwnerRecord{float(t), "OWNER " + std::to_string(t), "555-0000",
-                                      "FANTASY TEAM " + std::to_string(t), 0};
-    for (int slot = 1; slot <= kMaxPlayers; ++slot) {
-      const std::string team = "MLB TEAM " + std::to_string(10 + (slot - 1) / 8);
-      session.players[slot] =
-          isStaff(slot) ? PlayerRecord{float(slot % kMaxOwners + 1), "P", "PITCHING STAFF", team}
-                        : PlayerRecord{float(slot % kMaxOwners + 1), "R",
-                                       "PLAYER NUMBER " + std::to_string(slot), team};
-    }
-    saveOwners(session, kMaxOwners);
-    savePlayers(session, kMaxPlayers, Split::kEntry);
+    bench::writeLeague(session);
   }
-  ~Day() { std::system(("rm -rf " + folder).c_str()); }
-  static std::string makeFolder() {
-    char name[] = "/tmp/league-bench.XXXXXX";
-    return mkdtemp(name);
-  }
+  ~Day() { bench::removeFolder(folder); }
 
   std::string folder;
   PosixFileStore store;

@@ -124,6 +124,17 @@ PlayerRecord readPlayer(CompactReader& in) {
   return p;
 }
 
+// An entry is laid out like a player record, its points where a record has totalPoints.
+StatsEntry entryOfRecord(const PlayerRecord& r) {
+  return {r.ownerNumber, r.positionCode, r.playerName,         r.mlbTeam,    r.runs, r.hits, r.rbi,
+          r.homeRuns,    r.walks,        r.atBatsOrStrikeouts, r.totalPoints};
+}
+
+PlayerRecord recordOfEntry(const StatsEntry& s) {
+  return {s.ownerNumber, s.positionCode, s.playerName,         s.mlbTeam, s.runs, s.hits, s.rbi,
+          s.homeRuns,    s.walks,        s.atBatsOrStrikeouts, s.points};
+}
+
 // The text form, in which runs were kept before the compact one.
 RunEntry readRunEntryText(std::string bytes) {
   RecordReader in(std::move(bytes));
@@ -133,14 +144,8 @@ RunEntry readRunEntryText(std::string bytes) {
   e.ownerSeasonPoints = in.readNumber();
   e.ownerDailyPoints = in.readNumber();
   e.player = readPlayerRecord(in);
-  // An entry is laid out like a player record.
   const PlayerRecord entry = readPlayerRecord(in);
-  e.entry = StatsEntry{entry.ownerNumber, entry.positionCode,
-                       entry.playerName,  entry.mlbTeam,
-                       entry.runs,        entry.hits,
-                       entry.rbi,         entry.homeRuns,
-                       entry.walks,       entry.atBatsOrStrikeouts,
-                       entry.totalPoints};
+  e.entry = entryOfRecord(entry);
   return e;
 }
 
@@ -156,10 +161,7 @@ std::string runEntryBytes(const RunEntry& e) {
   putFloat(bytes, e.ownerSeasonPoints);
   putFloat(bytes, e.ownerDailyPoints);
   putPlayer(bytes, e.player);
-  const StatsEntry& s = e.entry;
-  putPlayer(bytes,
-            PlayerRecord{s.ownerNumber, s.positionCode, s.playerName, s.mlbTeam, s.runs, s.hits,
-                         s.rbi, s.homeRuns, s.walks, s.atBatsOrStrikeouts, s.points});
+  putPlayer(bytes, recordOfEntry(e.entry));
   return bytes;
 }
 
@@ -173,14 +175,23 @@ RunEntry readRunEntry(std::string bytes) {
   e.ownerDailyPoints = in.number();
   e.player = readPlayer(in);
   const PlayerRecord entry = readPlayer(in);
-  e.entry = StatsEntry{entry.ownerNumber, entry.positionCode,
-                       entry.playerName,  entry.mlbTeam,
-                       entry.runs,        entry.hits,
-                       entry.rbi,         entry.homeRuns,
-                       entry.walks,       entry.atBatsOrStrikeouts,
-                       entry.totalPoints};
+  e.entry = entryOfRecord(entry);
   if (!in.atEnd()) throw LeagueError(kErrPastEndOfFile, "a run entry with bytes after its end");
   return e;
+}
+
+void keepRunEntry(Session& s, int playerSlot, const PlayerRecord& player, const StatsEntry& entry) {
+  if (!s.commits) return;
+  RunEntry e;
+  e.playerSlot = playerSlot;
+  e.player = player;
+  e.entry = entry;
+  if (std::optional<int> slot = ownerSlotOf(player)) {
+    e.ownerSlot = *slot;
+    e.ownerSeasonPoints = s.owners[*slot].seasonPoints;
+    e.ownerDailyPoints = s.dailyOwnerPoints[*slot];
+  }
+  s.commits->addRunEntry(runEntryBytes(e));
 }
 
 void createStatsFile(Session& s) {

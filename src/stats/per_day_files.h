@@ -55,9 +55,10 @@ std::string dailyTotalsFileBytes(std::string_view gameDate, const OwnerTable& ow
                                  const DailyOwnerPoints& dailyOwnerPoints, int ownerCount);
 
 // A finished entry as the journal keeps it for an unfinished run: where it was taken and what
-// it left behind, so that the run can go on from it exactly. In the record text format: the
-// player's slot, the owner's slot (0 for none), the owner's seasonPoints and DailyOwnerPoints
-// after the entry, then the player record after it and the entry itself.
+// it left behind, so that the run can go on from it exactly: the player's slot, the owner's
+// slot (0 for none), the owner's seasonPoints and DailyOwnerPoints after the entry, then the
+// player record after it and the entry itself, every number bit for bit (entries kept in the
+// record text format by earlier runs still read).
 struct RunEntry {
   int playerSlot = 0;
   int ownerSlot = 0;
@@ -68,6 +69,9 @@ struct RunEntry {
 };
 std::string runEntryBytes(const RunEntry& e);
 RunEntry readRunEntry(std::string bytes);
+// Keeps the finished entry of player slot playerSlot, with the player and the owner's points
+// as it left them, in the journal's record of the run; nothing without a journal.
+void keepRunEntry(Session& s, int playerSlot, const PlayerRecord& player, const StatsEntry& entry);
 
 // Empties TMSTATS.TMP (creating it if need be) and leaves it open for the run's entries.
 void createStatsFile(Session& s);

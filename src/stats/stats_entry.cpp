@@ -114,20 +114,6 @@ class StatsRun {
     current_ = last < playerCount_ ? last + 1 : playerCount_;
   }
 
-  // The entry as the journal keeps it while the run goes on.
-  void keepEntry(const PlayerRecord& player, const StatsEntry& entry) {
-    RunEntry e;
-    e.playerSlot = current_;
-    e.player = player;
-    e.entry = entry;
-    if (std::optional<int> slot = ownerSlotOf(player)) {
-      e.ownerSlot = *slot;
-      e.ownerSeasonPoints = s_.owners[*slot].seasonPoints;
-      e.ownerDailyPoints = s_.dailyOwnerPoints[*slot];
-    }
-    s_.commits->addRunEntry(runEntryBytes(e));
-  }
-
   std::string askGameDate() {
     con_.moveCursor(10, 1);
     return con_.askText(kDatePrompt, kPlainQuestion);
@@ -230,7 +216,7 @@ class StatsRun {
     }
     const StatsEntry entry = statsEntryOf(player, entry_);
     appendStatsEntry(s_, entry);
-    if (s_.commits) keepEntry(player, entry);
+    keepRunEntry(s_, current_, player, entry);
     con_.moveCursor(20, 5);
     con_.setCursorShape(kCursorStart, kCursorEnd);
     entry_ = EntryValues{};

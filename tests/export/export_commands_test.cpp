@@ -15,6 +15,7 @@
 #include "stats/daily_report.h"
 #include "support/command_run.h"
 #include "support/dialogue.h"
+#include "support/scoped_environment.h"
 #include "support/temp_dir.h"
 
 namespace league::testing {
@@ -201,15 +202,6 @@ class ExportCommands : public ::testing::Test {
     for (const auto& [name, bytes] : fixtureDay()) dir.write(name, *bytes);
     before = dir.listing();
     for (const std::string& name : before) bytesBefore.push_back(*dir.read(name));
-    const char* old = std::getenv("LEAGUE_PRINTER");
-    if (old) oldPrinter = old;
-    ::setenv("LEAGUE_PRINTER", paper.file("paper.txt").c_str(), 1);
-  }
-  void TearDown() override {
-    if (oldPrinter)
-      ::setenv("LEAGUE_PRINTER", oldPrinter->c_str(), 1);
-    else
-      ::unsetenv("LEAGUE_PRINTER");
   }
   void expectFolderUnchanged() {
     EXPECT_EQ(dir.listing(), before);
@@ -218,7 +210,8 @@ class ExportCommands : public ::testing::Test {
 
   TempDir dir, out, paper;
   std::vector<std::string> before, bytesBefore;
-  std::optional<std::string> oldPrinter;
+  // Reports go to paper.txt.
+  ScopedEnvironment printerSetting{"LEAGUE_PRINTER", paper.file("paper.txt")};
 };
 
 TEST_F(ExportCommands, UsageErrors) {

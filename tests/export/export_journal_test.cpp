@@ -17,6 +17,7 @@
 #include "stats/daily_report.h"
 #include "support/command_run.h"
 #include "support/fake_printer.h"
+#include "support/scoped_environment.h"
 #include "support/scripted_keys.h"
 #include "support/temp_dir.h"
 
@@ -86,15 +87,6 @@ class ExportFromJournal : public ::testing::Test {
     latest = Journal::openForReading(dir.path())->latestState();
     for (const auto& [name, bytes] : latest)
       if (bytes) dir.write(name, *bytes);
-    const char* old = std::getenv("LEAGUE_PRINTER");
-    if (old) oldPrinter = old;
-    ::setenv("LEAGUE_PRINTER", paper.file("paper.txt").c_str(), 1);
-  }
-  void TearDown() override {
-    if (oldPrinter)
-      ::setenv("LEAGUE_PRINTER", oldPrinter->c_str(), 1);
-    else
-      ::unsetenv("LEAGUE_PRINTER");
   }
   void expectDataFilesUnchanged() {
     for (const auto& [name, bytes] : latest) EXPECT_EQ(dir.read(name), bytes) << name;
@@ -102,7 +94,8 @@ class ExportFromJournal : public ::testing::Test {
 
   TempDir dir, out, paper;
   FolderState latest;
-  std::optional<std::string> oldPrinter;
+  // Reports go to paper.txt.
+  ScopedEnvironment printerSetting{"LEAGUE_PRINTER", paper.file("paper.txt")};
 };
 
 TEST_F(ExportFromJournal, TheSeasonsStandingDays) {

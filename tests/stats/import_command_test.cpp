@@ -14,6 +14,7 @@
 #include "league/folder_lock.h"
 #include "league/master_files.h"
 #include "league/record_format.h"
+#include "support/command_run.h"
 #include "support/temp_dir.h"
 
 namespace league::testing {
@@ -66,11 +67,10 @@ class ImportCommand : public ::testing::Test {
 
   // The command as the frame runs it once its arguments are good.
   int run(std::vector<std::string> arguments) {
-    out.str("");
-    err.str("");
-    if (!kImportCommand.checkArguments(arguments, err)) return kExitUsage;
-    CommandContext context{dir.path(), std::move(arguments), out, err};
-    return kImportCommand.run(context);
+    const CommandRun r = runCommand(kImportCommand, dir.path(), std::move(arguments));
+    out.str(r.out);
+    err.str(r.err);
+    return r.status;
   }
 
   TempDir dir;

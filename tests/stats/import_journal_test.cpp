@@ -17,6 +17,7 @@
 #include "league/master_files.h"
 #include "league/record_format.h"
 #include "support/child_process.h"
+#include "support/command_run.h"
 #include "support/crash_points.h"
 #include "support/sqlite_crash_vfs.h"
 #include "support/temp_dir.h"
@@ -63,11 +64,11 @@ class ImportJournal : public ::testing::Test {
   }
 
   int import(std::vector<std::string> arguments) {
-    out.str("");
-    err.str("");
     arguments.insert(arguments.begin(), day.file("day.csv"));
-    CommandContext context{dir.path(), std::move(arguments), out, err};
-    return kImportCommand.run(context);
+    const CommandRun r = runCommand(kImportCommand, dir.path(), std::move(arguments));
+    out.str(r.out);
+    err.str(r.err);
+    return r.status;
   }
 
   TempDir dir;

@@ -88,18 +88,7 @@ void SeasonDays::enterDay(int day) {
     creditEntry(player, e.points, s.owners, s.dailyOwnerPoints);
     const StatsEntry entry = statsEntryOf(player, e);
     appendStatsEntry(s, entry);
-    if (s.commits) {
-      RunEntry kept;
-      kept.playerSlot = p;
-      kept.player = player;
-      kept.entry = entry;
-      if (std::optional<int> slot = ownerSlotOf(player)) {
-        kept.ownerSlot = *slot;
-        kept.ownerSeasonPoints = s.owners[*slot].seasonPoints;
-        kept.ownerDailyPoints = s.dailyOwnerPoints[*slot];
-      }
-      s.commits->addRunEntry(runEntryBytes(kept));
-    }
+    keepRunEntry(s, p, player, entry);
   }
 }
 
