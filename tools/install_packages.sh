@@ -88,6 +88,8 @@ if [ ${#apt_wanted[@]} -gt 0 ]; then
     say "no dpkg-query here, so what is installed is not checked; needed: ${apt_wanted[*]}"
   else
     declare -A installed
+    # shellcheck disable=SC2016 # dpkg-query's fields, not the shell's
+    format='${db:Status-Abbrev} ${Package} ${Provides}\n'
     while read -r status package provides; do
       # The second letter of the status is the package's state: i for installed.
       [ "${status:1:1}" = i ] || continue
@@ -97,7 +99,7 @@ if [ ${#apt_wanted[@]} -gt 0 ]; then
         item=${item#"${item%%[! ]*}"}
         installed[${item%% *}]=1
       done
-    done < <("$query" -W -f='${db:Status-Abbrev} ${Package} ${Provides}\n' 2>/dev/null)
+    done < <("$query" -W -f="$format" 2>/dev/null)
     for package in "${apt_wanted[@]}"; do
       [ -n "${installed[$package]-}" ] || apt_missing+=("$package")
     done

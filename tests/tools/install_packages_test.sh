@@ -101,8 +101,8 @@ expect() {
 
 npm_install='npm install --prefix .deps --no-save --ignore-scripts fake-checker@1.2.3'
 installed_checker() {
-  cat "$work/repo/.deps/node_modules/fake-checker/package.json" 2>/dev/null |
-    sed -n 's/.*"version": "\(.*\)".*/\1/p'
+  sed -n 's/.*"version": "\(.*\)".*/\1/p' \
+    "$work/repo/.deps/node_modules/fake-checker/package.json" 2>/dev/null
 }
 
 case="everything there, npm provided by another package: silent, nothing run, whoever runs it"
