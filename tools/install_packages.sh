@@ -44,6 +44,7 @@ while IFS= read -r line || [ -n "$line" ]; do
   from=${fields[1]-}
   name=${fields[2]-}
   if [ ${#fields[@]} -ne 3 ] || { [ "$from" != apt ] && [ "$from" != npm ]; } ||
+    { [ "$from" = apt ] && ! [[ $name =~ ^[a-z0-9][a-z0-9+.-]+$ ]]; } ||
     { [ "$from" = npm ] && ! [[ $name =~ ^(@[a-z0-9._-]+/)?[a-z0-9._-]+@[0-9]+\.[0-9]+\.[0-9]+$ ]]; }; then
     say "$list:$line_number: not \"GROUP apt NAME\" or \"GROUP npm NAME@VERSION\": $line"
     exit 2

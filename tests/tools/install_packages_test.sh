@@ -195,7 +195,7 @@ case "$output" in *'no group "tests"'*) ;; *) check output 'no group "tests" ...
 
 case="a line of the list it cannot read stops it with the line's number"
 for bad in "test npm fake-checker" "test npm fake-checker@latest" "test pip fake-thing" \
-  "test apt fake-a fake-b"; do
+  "test apt fake-a fake-b" "test apt -oDebug::pkgProblemResolver=1" "test apt fake-a,"; do
   new_checkout
   echo "$bad" >>"$work/repo/tools/packages"
   run 0 no program
