@@ -9,11 +9,11 @@
 #include <string>
 
 #include "bench_league.h"
-#include "console/printer.h"
 #include "league/journal/journal_file_store.h"
-#include "league/master_files.h"
 #include "league/posix_file_store.h"
 #include "league/system_calls.h"
+#include "menu/master_files.h"
+#include "printer/printer.h"
 #include "stats/stats_entry.h"
 #include "sync_aside_vfs.h"
 

@@ -20,10 +20,10 @@
 #include "console/display.h"
 #include "console/keys.h"
 #include "console/league_error.h"
-#include "console/printer.h"
 #include "league/channels.h"
 #include "league/file_store.h"
-#include "league/session.h"
+#include "menu/session.h"
+#include "printer/printer.h"
 
 namespace league::fuzz {
 

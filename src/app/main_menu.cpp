@@ -7,7 +7,7 @@
 
 #include "app/error_screen.h"
 #include "app/version.h"
-#include "league/new_year.h"
+#include "menu/new_year.h"
 #include "owners/owner_entry.h"
 #include "owners/owner_update.h"
 #include "owners/phone_list.h"

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "console/league_error.h"
-#include "league/master_files.h"
 #include "league/record_format.h"
+#include "menu/master_files.h"
 
 namespace league {
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "league/master_files.h"
-#include "league/message_screens.h"
+#include "menu/master_files.h"
+#include "menu/message_screens.h"
 #include "stats/per_day_files.h"
 #include "stats/scoring.h"
 

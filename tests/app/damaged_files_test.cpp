@@ -3,7 +3,7 @@
 #include <random>
 
 #include "app/main_menu.h"
-#include "league/master_files.h"
+#include "menu/master_files.h"
 #include "support/dialogue.h"
 
 namespace league::testing {

@@ -32,10 +32,10 @@
 
 #include "app/main_menu.h"
 #include "console/answer.h"
-#include "league/master_files.h"
-#include "league/new_year.h"
 #include "league/posix_file_store.h"
 #include "league/record_format.h"
+#include "menu/master_files.h"
+#include "menu/new_year.h"
 #include "players/mlb_team_list.h"
 #include "reports/fixture_league.h"
 #include "stats/per_day_files.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/main_menu.h"
-#include "league/master_files.h"
 #include "league/record_format.h"
+#include "menu/master_files.h"
 #include "support/dialogue.h"
 
 namespace league::testing {

@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "league/master_files.h"
+#include "menu/master_files.h"
 #include "stats/per_day_files.h"
 #include "stats/scoring.h"
 

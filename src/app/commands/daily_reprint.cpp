@@ -5,7 +5,7 @@
 
 #include "console/console.h"
 #include "console/league_error.h"
-#include "league/session.h"
+#include "menu/session.h"
 #include "stats/daily_report.h"
 
 namespace league {

@@ -4,8 +4,8 @@
 // to TMSTATS.TMP).
 #pragma once
 
-#include "console/printer.h"
 #include "export/league_history.h"
+#include "printer/printer.h"
 
 namespace league {
 

@@ -9,9 +9,9 @@
 #include "app/commands/exit_status.h"
 #include "app/commands/journal_history.h"
 #include "console/league_error.h"
-#include "console/printer_ports.h"
 #include "league/channels.h"
 #include "league/record_format.h"
+#include "printer/printer_ports.h"
 
 namespace league {
 namespace {
