@@ -70,8 +70,7 @@ std::string backupName(const DataFile& file) {
 
 std::vector<std::string> rewrittenFiles() {
   std::vector<std::string> names;
-  for (const DataFile& file : {kOwnerMaster, kPlayerMaster, kStatsFile, kDailyTotalsFile})
-    names.push_back(file.name);
+  for (const DataFile& file : kDataFiles) names.push_back(file.name);
   for (const DataFile& file : {kOwnerMaster, kPlayerMaster}) names.push_back(backupName(file));
   return names;
 }

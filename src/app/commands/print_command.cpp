@@ -77,7 +77,7 @@ int runPrint(CommandContext& context) {
   std::ostream& err = context.err;
   PrintArguments arguments = *parse(context.arguments, err);
   std::optional<StandingDay> day;
-  LeagueFiles files;
+  FolderState files;
   try {
     if (std::unique_ptr<LeagueHistory> journal = openJournalHistory(context.folder)) {
       day = dayToReprint(standingDays(journal->history()), arguments.date);

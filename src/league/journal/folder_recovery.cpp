@@ -11,8 +11,11 @@
 namespace league {
 
 const std::vector<std::string>& journalledFileNames() {
-  static const std::vector<std::string> names = {kOwnerMaster.name, kPlayerMaster.name,
-                                                 kStatsFile.name, kDailyTotalsFile.name};
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> all;
+    for (const DataFile& f : kDataFiles) all.push_back(f.name);
+    return all;
+  }();
   return names;
 }
 
