@@ -78,7 +78,7 @@ void runDaysOf(benchmark::State& state, D& day) {
   for (auto _ : state) {
     day.keys.restart();
     // As the main menu runs it: one commit around the run, where there is a journal.
-    if (day.session.commits) day.session.commits->begin("stats");
+    if (day.session.commits) day.session.commits->begin(CommitName::statsRun());
     enterGameStats(day.session);
     if (day.session.commits) day.session.commits->end();
     if (!day.keys.done()) state.SkipWithError("the run ended before the day's keys did");

@@ -9,7 +9,7 @@
 
 #include "console/console.h"
 #include "league/channels.h"
-#include "league/commits.h"
+#include "league/journal/commits.h"
 #include "league/file_store.h"
 #include "league/records.h"
 #include "printer/printer.h"

@@ -84,7 +84,7 @@ class StatsRun {
   }
 
  private:
-  std::string commitName() const { return "stats " + gameDate_; }
+  CommitName commitName() const { return CommitName::stats(gameDate_); }
 
   // Only Y or y goes on with the unfinished run.
   bool continueWanted(const std::string& date) {

@@ -198,7 +198,9 @@ class CommitCrashMatrix : public ::testing::TestWithParam<MatrixCase>, private F
     if (!GetParam().kind->command.empty()) {
       std::string owners = *dir.read("OWNERMAS");
       owners.insert(0, "9,\"NEW OWNER\",\"555-9999\",\"NEW TEAM\",0\r\n");
-      ASSERT_EQ(commitChanges(dir.path(), "owner entry", {{"OWNERMAS", owners}}), 2);
+      ASSERT_EQ(
+          commitChanges(dir.path(), CommitName::menuItem("owner entry"), {{"OWNERMAS", owners}}),
+          2);
     }
     baseFolder = snapshot(dir.path());
     before = dataFiles();

@@ -63,8 +63,8 @@ void SeasonDays::enterDay(int day) {
   Session& s = *session_;
   date_ = "DAY " + std::to_string(day);
   if (s.commits) {
-    s.commits->begin("stats");
-    s.commits->rename("stats " + date_);
+    s.commits->begin(CommitName::statsRun());
+    s.commits->rename(CommitName::stats(date_));
   }
   loadOwners(s);
   for (int o = 1; o <= kMaxOwners; ++o) s.dailyOwnerPoints[o] = 0;
@@ -100,7 +100,7 @@ void SeasonDays::endDay() {
 
 void SeasonDays::reportDay() {
   Session& s = *session_;
-  if (s.commits) s.commits->begin("daily report");
+  if (s.commits) s.commits->begin(CommitName::menuItem("daily report"));
   s.channels.openForAppend(kStatsFile);
   s.channels.write(kStatsFile, kPlayerTerminatorLine);
   s.channels.close(kStatsFile);

@@ -23,9 +23,6 @@
 namespace league {
 namespace {
 
-// The journal's name of a day's commit, the same as the stats-entry run's: "stats JUNE 5".
-const std::string kStatsCommitPrefix = "stats ";
-
 constexpr std::string_view kUsage = "import FILE --date TEXT [--again] [--dry-run]";
 
 struct ImportArguments {
@@ -167,12 +164,12 @@ class RecoveredFiles : public ForwardingFileStore {
 // It must be asked on a connection opened when no other is open, which reads the journal's log
 // afresh as the next opening of the folder will.
 std::optional<std::int64_t> recordedAfterAll(const std::string& folder, std::int64_t after,
-                                             const std::string& what) {
+                                             const CommitName& what) {
   try {
     std::unique_ptr<Journal> journal = Journal::openForReading(folder);
     if (!journal) return std::nullopt;
     for (const CommitInfo& c : journal->history())
-      if (c.number > after && c.what == what) return c.number;
+      if (c.number > after && c.what == what.text()) return c.number;
   } catch (const LeagueError&) {
   }
   return std::nullopt;
@@ -262,7 +259,7 @@ int runImport(CommandContext& context) {
                                {kDailyTotalsFile.name, day.dailyTotals},
                                {kOwnerMaster.name, day.ownerMaster},
                                {kPlayerMaster.name, day.playerMaster}};
-  const std::string what = kStatsCommitPrefix + a->date;
+  const CommitName what = CommitName::stats(a->date);
   CommitResult commit;
   try {
     commit = commitToFolder(context.folder, what, changes);
@@ -280,7 +277,7 @@ int runImport(CommandContext& context) {
   if (commit.number == 0) {
     context.out << "nothing to save: the league's files already hold this day\n";
   } else {
-    context.out << "saved as commit " << commit.number << " (" << what << ")\n";
+    context.out << "saved as commit " << commit.number << " (" << what.text() << ")\n";
   }
   // Past the commit point the day stands: what could not be written now is written when the
   // folder is next opened.

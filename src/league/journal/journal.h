@@ -32,8 +32,8 @@
 #include <string_view>
 #include <vector>
 
-#include "league/commits.h"
 #include "league/data_files.h"
+#include "league/journal/commits.h"
 #include "league/journal/run_log.h"
 
 struct sqlite3;

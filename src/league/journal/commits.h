@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "league/journal/commit_name.h"
+
 namespace league {
 
 struct UnfinishedRun {
@@ -30,9 +32,9 @@ class Commits {
   virtual ~Commits() = default;
 
   // A menu function's saves begin; they become one commit named `what`.
-  virtual void begin(std::string_view what) = 0;
+  virtual void begin(const CommitName& what) = 0;
   // The commit's name, once the function knows it ("stats <date>").
-  virtual void rename(std::string_view what) = 0;
+  virtual void rename(const CommitName& what) = 0;
   // The function returned: its saves are recorded and put in place. A failure before they
   // are recorded raises its error number and changes nothing; once recorded they are never
   // reported as failed.
