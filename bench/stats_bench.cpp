@@ -78,9 +78,9 @@ void runDaysOf(benchmark::State& state, D& day) {
   for (auto _ : state) {
     day.keys.restart();
     // As the main menu runs it: one commit around the run, where there is a journal.
-    if (day.session.commits) day.session.commits->begin(CommitName::statsRun());
+    day.session.commits().begin(CommitName::statsRun());
     enterGameStats(day.session);
-    if (day.session.commits) day.session.commits->end();
+    day.session.commits().end();
     if (!day.keys.done()) state.SkipWithError("the run ended before the day's keys did");
   }
   rusage after{};
@@ -101,7 +101,7 @@ struct JournalledDay {
   JournalledDay()
       : journalled(startJournal(plain.folder, plain.store)),
         session(plain.console, plain.printer, *journalled) {
-    session.commits = journalled.get();
+    session.keepCommitsIn(*journalled, *journalled);
   }
   ~JournalledDay() { journalled->finishSession(); }
   Day plain;

@@ -93,7 +93,7 @@ void drawMenu(Console& con, bool rejected) {
 // What the error trap does with an error a menu function raised: its saves are dropped, every
 // channel is closed unsaved, its printout abandoned, and the error's screen shown.
 void trapError(Session& s, int errorNumber) {
-  if (s.commits) s.commits->drop();
+  s.commits().drop();
   s.channels.closeAll();
   s.printer.abandonJob();
   showErrorScreen(s.console, errorNumber);
@@ -102,9 +102,9 @@ void trapError(Session& s, int errorNumber) {
 // One menu function under the error trap, its saves one commit.
 void runItem(Session& s, const MenuItem& item) {
   try {
-    if (s.commits) s.commits->begin(item.commit());
+    s.commits().begin(item.commit());
     item.function(s);
-    if (s.commits) s.commits->end();
+    s.commits().end();
     s.printer.endJob();
   } catch (const LeagueError& e) {
     trapError(s, e.number);

@@ -93,7 +93,7 @@ void newYear(Session& s) {
   s.channels.close(kOwnerMaster);
   s.channels.close(kPlayerMaster);
   // The new season is in place before the screen says so.
-  if (s.commits) s.commits->commitSoFar();
+  s.commits().commitSoFar();
   con.writeAt(11, 15, kPressEnter);
   con.endLine();
   con.waitKey();

@@ -280,7 +280,7 @@ class CommitCrashMatrix : public ::testing::TestWithParam<MatrixCase>, private F
           FakePrinter port;
           Printer printer(port);
           Session session(console, printer, *journal);
-          session.commits = journal.get();
+          session.keepCommitsIn(*journal, *journal);
           session.pause = [](std::chrono::milliseconds) {};
           try {
             runMainMenu(session);

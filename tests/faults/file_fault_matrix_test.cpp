@@ -255,7 +255,7 @@ class FileFaultMatrix : public ::testing::TestWithParam<MatrixCase> {
  protected:
   void SetUp() override {
     keys.watch(console.screen());
-    session.commits = &journal;
+    session.keepCommitsIn(journal, journal);
     writeLeague();
     before = snapshot();
   }

@@ -66,7 +66,7 @@ int runConsoleProgram() {
     Console console(terminal, terminal);
     Printer printer(*port);
     Session session(console, printer, files);
-    session.commits = journalled.get();
+    if (journalled) session.keepCommitsIn(*journalled, *journalled);
     try {
       showWelcome(console);
       runMainMenu(session);

@@ -30,7 +30,7 @@
 
 namespace league {
 
-class JournalFileStore final : public ForwardingFileStore, public Commits {
+class JournalFileStore final : public ForwardingFileStore, public Commits, public RunRecord {
  public:
   JournalFileStore(FileStore& inner, std::string folder);
   ~JournalFileStore() override;
