@@ -13,9 +13,9 @@
 #include "app/commands/command.h"
 #include "app/commands/exit_status.h"
 #include "league/channels.h"
-#include "league/forwarding_file_store.h"
 #include "league/journal/folder_recovery.h"
 #include "league/journal/journal.h"
+#include "league/journal/recovered_files.h"
 #include "league/posix_file_store.h"
 #include "stats/csv_reader.h"
 #include "stats/stats_import.h"
@@ -120,43 +120,6 @@ std::optional<std::string> readFile(const std::string& path, std::ostream& err) 
   ::close(fd);
   return bytes;
 }
-
-// The league's files as the folder's recovery will leave them, read without writing anything:
-// a file of a commit recorded in the journal but not yet wholly put in place is the journal's.
-// Every other file is the folder's own, as the recovery records it.
-class RecoveredFiles : public ForwardingFileStore {
- public:
-  // journal: the folder's, or null when it has none yet.
-  RecoveredFiles(Journal* journal, FileStore& inner) : ForwardingFileStore(inner) {
-    if (!journal) return;
-    latestCommit_ = journal->latestNumber();
-    const std::optional<std::int64_t> unapplied = journal->unapplied();
-    if (!unapplied) return;
-    const FolderState latest = journal->latestState();
-    for (const CommitInfo& c : journal->history())
-      if (c.number >= *unapplied)
-        for (const std::string& name : c.files)
-          if (auto it = latest.find(name); it != latest.end()) fromJournal_[name] = it->second;
-  }
-
-  std::string readAll(const std::string& name) override {
-    auto it = fromJournal_.find(name);
-    if (it == fromJournal_.end()) return ForwardingFileStore::readAll(name);
-    if (!it->second) throw LeagueError(kErrFileNotFound, name);
-    return *it->second;
-  }
-  bool exists(const std::string& name) override {
-    auto it = fromJournal_.find(name);
-    return it == fromJournal_.end() ? ForwardingFileStore::exists(name) : it->second.has_value();
-  }
-
-  // The journal's latest commit when the files were read (0: none).
-  std::int64_t latestCommit() const { return latestCommit_; }
-
- private:
-  FolderState fromJournal_;
-  std::int64_t latestCommit_ = 0;
-};
 
 // Whether a commit that raised an error is in the journal all the same: a failed sync of the
 // journal may leave it recorded, and then it is put in place the next time the folder is
