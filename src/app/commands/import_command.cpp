@@ -47,19 +47,15 @@ std::optional<ImportArguments> parseArguments(const std::vector<std::string>& wo
       a.again = true;
     } else if (options && w == "--dry-run") {
       a.dryRun = true;
-    } else if (options && (w == "--date" || w.starts_with("--date="))) {
+    } else if (options && isDateOption(w)) {
       if (date) {
         fault = "--date is given twice";
         return std::nullopt;
       }
-      if (w == "--date") {
-        if (i + 1 == words.size()) {
-          fault = "--date needs the date of the games";
-          return std::nullopt;
-        }
-        date = words[++i];
-      } else {
-        date = w.substr(std::string_view("--date=").size());
+      date = dateOptionValue(words, i);
+      if (!date) {
+        fault = "--date needs the date of the games";
+        return std::nullopt;
       }
     } else if (options && w.size() > 1 && w[0] == '-') {
       fault = "unknown option " + w;

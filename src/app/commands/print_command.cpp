@@ -32,17 +32,13 @@ std::optional<PrintArguments> parse(const std::vector<std::string>& arguments, s
   PrintArguments parsed;
   for (std::size_t i = 1; i < arguments.size(); ++i) {
     const std::string& word = arguments[i];
-    std::optional<std::string> value;
-    if (word == "--date") {
-      if (i + 1 == arguments.size()) {
-        err << "league: print daily: --date needs the date's text\n";
-        return std::nullopt;
-      }
-      value = arguments[++i];
-    } else if (word.starts_with("--date=")) {
-      value = word.substr(7);
-    } else {
+    if (!isDateOption(word)) {
       err << "league: print daily: unknown argument " << word << "\n";
+      return std::nullopt;
+    }
+    std::optional<std::string> value = dateOptionValue(arguments, i);
+    if (!value) {
+      err << "league: print daily: --date needs the date's text\n";
       return std::nullopt;
     }
     if (parsed.date) {
