@@ -17,6 +17,7 @@
 #include "support/dialogue.h"
 #include "support/scoped_environment.h"
 #include "support/temp_dir.h"
+#include "support/test_session.h"
 
 namespace league::testing {
 namespace {
@@ -105,24 +106,6 @@ TEST(ExportHistory, TheDayToReprint) {
 }
 
 // ---- the reprint ---------------------------------------------------------------------------
-
-// What selection 7 printed for a folder holding these files, on the real files.
-std::string printedBySelection7(const FolderState& files) {
-  TempDir dir;
-  for (const auto& [name, bytes] : files)
-    if (bytes) dir.write(name, *bytes);
-  PosixFileStore store(dir.path());
-  ScriptedKeys keys;
-  keys.type("\r");
-  NoDisplay display;
-  Console console(keys, display);
-  FakePrinter port;
-  Printer printer(port);
-  Session session(console, printer, store);
-  reportDailyStats(session);
-  printer.flush();
-  return port.bytes;
-}
 
 struct ReprintCase {
   const char* name;
