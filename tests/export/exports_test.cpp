@@ -262,7 +262,12 @@ TEST(ExportJson, ShapeAndNumbers) {
   EXPECT_EQ(doc["commit"], 9);
   std::vector<std::string> keys;
   for (auto& [k, v] : doc.items()) keys.push_back(k);
-  EXPECT_EQ(keys, (std::vector<std::string>{"format", "commit", "standings", "players", "days"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"format", "commit", "standings", "players", "days",
+                                            "clubList", "clubs"}));
+  // A league without a list of its own: the built-in 26 of 1990.
+  EXPECT_EQ(doc["clubList"], "1990");
+  ASSERT_EQ(doc["clubs"].size(), 26u);
+  EXPECT_EQ(doc["clubs"][20], "ST.LOUIS CARDS");
 
   auto& first = doc["standings"][0];
   EXPECT_EQ(first, nlohmann::ordered_json::parse(R"({"rank":1,"teamNumber":3,"ownerName":"CY 'C'",
