@@ -87,7 +87,8 @@ std::vector<Standing> rankOwners(const std::vector<OwnerRecord>& owners,
 }
 
 const std::string& LeagueView::clubText(const std::string& team) const {
-  if (clubs.findText(team)) return team;
+  // A league of the built-in 1990 list shows its files' texts exactly as they always were.
+  if (clubs.kind() == ClubList::Kind::kBuiltIn1990 || clubs.findText(team)) return team;
   if (const std::optional<std::size_t> club = clubs.find(team)) return clubs[*club].text;
   return team;
 }

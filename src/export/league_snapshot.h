@@ -63,7 +63,7 @@ struct LeagueView {
 
   const OwnerRecord* owner(float teamNumber) const;
   // A roster entry's team as the league's list writes it: the text of the club it names, or
-  // the entry's own text when it names none.
+  // the entry's own text when it names none (and always in a league of the 1990 list).
   const std::string& clubText(const std::string& team) const;
 };
 
