@@ -279,6 +279,10 @@ TEST_F(TeamsCommand, ADamagedClubFileInTheLeagueIsOneLineAndStatus1) {
     EXPECT_EQ(r.status, kExitFailure);
     EXPECT_EQ(r.err.rfind("league: the club list was not changed: CLUBLIST:", 0), 0u) << r.err;
     EXPECT_EQ(dir.read("CLUBLIST"), bytes);
+    // The export reads the list too, from the journal.
+    r = runCommand(kExportCommand, dir.path(), {outside.file("site")});
+    EXPECT_EQ(r.status, kExitFailure);
+    EXPECT_EQ(r.err, "league: the league's files cannot be read (error 141); nothing exported\n");
   }
   // Something other than a plain file in its place.
   std::filesystem::remove(dir.file("CLUBLIST"));
