@@ -7,7 +7,7 @@
 #include "app/commands/command.h"
 #include "app/commands/exit_status.h"
 #include "league/club_file.h"
-#include "league/master_files.h"
+#include "menu/master_files.h"
 #include "stats/csv_reader.h"
 #include "stats/stats_import.h"
 #include "support/command_run.h"

@@ -24,9 +24,10 @@
 #include "league/club_file.h"
 #include "league/folder_lock.h"
 #include "league/gap_exchange_sort.h"
-#include "league/master_files.h"
+#include "league/journal/commit_name.h"
 #include "league/posix_file_store.h"
 #include "league/record_format.h"
+#include "menu/master_files.h"
 
 namespace league {
 namespace {
@@ -223,7 +224,8 @@ int runTeams(CommandContext& c) {
     c.err << kFolderBusy << '\n';
     return kExitFailure;
   }
-  const std::string what = "teams " + std::string(how == "--file" ? "own list" : how.substr(2));
+  const std::string what =
+      CommitName::clubList(how == "--file" ? "own list" : std::string_view(how).substr(2)).text();
   Change change;
   CommitResult result;
   try {
