@@ -2,8 +2,7 @@
 # A league given today's clubs by the built program: its 1990 roster renamed by `league teams
 # --today`, the player entry showing the thirty clubs in three columns beside the form on the
 # real terminal, refusing club 31 and storing club 27, a change of list refused while the
-# program runs, and the
-# league brought back as it was by restore.
+# program runs, and the league brought back as it was by restore.
 source "$(dirname "$0")/lib.sh"
 league=$1
 
