@@ -13,13 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "export/commit_account.h"
 #include "export/league_snapshot.h"
 #include "export/season_days.h"
 
 namespace league {
-
-// The four data files by name; nothing for a file that does not exist.
-using LeagueFiles = std::map<std::string, std::optional<std::string>>;
 
 class LeagueHistory {
  public:

@@ -50,8 +50,9 @@ class JournalCommandsTest : public ::testing::Test {
   void commit(const char* what, const FolderState& changes) {
     ASSERT_GT(commitChanges(dir.path(), what, changes), 0);
   }
-  std::vector<std::string> historyLines() {
-    Outcome o = run(kHistoryCommand, dir.path(), {});
+  // Today's one line a commit; without --brief, each commit's account under it.
+  std::vector<std::string> historyLines(std::vector<std::string> args = {"--brief"}) {
+    Outcome o = run(kHistoryCommand, dir.path(), std::move(args));
     EXPECT_EQ(o.status, kExitSuccess) << o.err;
     std::vector<std::string> lines;
     std::istringstream in(o.out);
@@ -76,6 +77,30 @@ TEST_F(JournalCommandsTest, HistoryShowsEveryCommitOldestFirstWithItsFilesAndThe
   // A new year over a league with owners starts the next season.
   auto j = Journal::openForWriting(dir.path());
   EXPECT_FALSE(j->history().at(3).seasonStart) << "recorded by a command, not the new year";
+}
+
+TEST_F(JournalCommandsTest, HistorySaysUnderEachCommitWhatItChanged) {
+  commit("player entry", {{"TMPLAYER",
+                           "1,\"R\",\"JONES\",\"BOSTON RED SOX\",0,0,0,0\r\n"
+                           "0,0,0\r\n" +
+                               kEmptyPlayers}});
+  commit("player update", {{"TMPLAYER",
+                            "1,\"I\",\"JONES\",\"BOSTON RED SOX\",0,0,0,0\r\n"
+                            "0,0,0\r\n" +
+                                kEmptyPlayers}});
+  const std::vector<std::string> brief = historyLines();
+  const std::vector<std::string> lines = historyLines({});
+  ASSERT_EQ(lines.size(), 10u);
+  EXPECT_EQ(lines[0], brief[0]);
+  EXPECT_EQ(lines[1], "      new year: nothing to put aside");
+  EXPECT_EQ(lines[2], brief[1]);
+  EXPECT_EQ(lines[3], "      SMITH (SLUGGERS) added as owner 1");
+  EXPECT_EQ(lines[4], brief[2]);
+  EXPECT_EQ(lines[5], "      stats JUNE 5: 0 entries, owners' points +31");
+  EXPECT_EQ(lines[6], brief[3]);
+  EXPECT_EQ(lines[7], "      JONES (BOSTON RED SOX) added for owner 1, code R");
+  EXPECT_EQ(lines[8], brief[4]);
+  EXPECT_EQ(lines[9], "      JONES (BOSTON RED SOX): code R \u2192 I");
 }
 
 TEST_F(JournalCommandsTest, UndoPutsTheFolderBackAsBeforeTheLatestCommitAndCanItselfBeUndone) {
@@ -137,7 +162,9 @@ TEST(JournalCommandsUsage, BadArgumentsGetTheUsageLineAndTouchNothing) {
     const char* usage;
   };
   const std::vector<Case> cases = {
-      {&kHistoryCommand, {"x"}, "usage: league [-C DIR] history\n"},
+      {&kHistoryCommand, {"x"}, "usage: league [-C DIR] history [--brief]\n"},
+      {&kHistoryCommand, {"--long"}, "usage: league [-C DIR] history [--brief]\n"},
+      {&kHistoryCommand, {"--brief", "x"}, "usage: league [-C DIR] history [--brief]\n"},
       {&kUndoCommand, {"3"}, "usage: league [-C DIR] undo\n"},
       {&kRestoreCommand, {}, "usage: league [-C DIR] restore N\n"},
       {&kRestoreCommand, {"0"}, "usage: league [-C DIR] restore N\n"},
