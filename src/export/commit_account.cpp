@@ -69,10 +69,8 @@ int statsEntries(const LeagueFiles& files) {
   RecordReader in(**bytes);
   int n = 0;
   try {
-    for (;;) {
-      readPlayerRecord(in);
-      ++n;
-    }
+    // A terminator (the daily report appends one before it reads) ends the entries.
+    while (readPlayerRecord(in).ownerNumber != 0) ++n;
   } catch (const LeagueError&) {
   }
   return n;
