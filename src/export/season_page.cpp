@@ -47,7 +47,7 @@ tbody tr:nth-child(even) td { background: #fafbfd; }
 tfoot td { font-weight: 600; border-bottom: 0; }
 .swatch { display: inline-block; vertical-align: middle; margin-right: 0.35rem; }
 .change { white-space: nowrap; }
-.short { display: none; }
+.short, .under { display: none; }
 figure { margin: 0; }
 svg.chart { display: block; width: 100%; height: auto; max-width: 56rem; }
 svg.narrow { display: none; }
@@ -81,6 +81,7 @@ footer { color: var(--muted); font-size: 0.8rem; margin: 2rem 0 1rem; }
   .wide { display: none; }
   .full { display: none; }
   .short { display: inline; }
+  .under { display: block; color: var(--muted); font-size: 0.9em; }
   svg.wide { display: none; }
   svg.narrow { display: block; }
 }
@@ -102,7 +103,7 @@ footer { color: var(--muted); font-size: 0.8rem; margin: 2rem 0 1rem; }
   .rosters { max-width: none; }
   .wide { display: table-cell; }
   .full { display: inline; }
-  .short { display: none; }
+  .short, .under { display: none; }
   details { display: none; }
 }
 )";
@@ -123,13 +124,14 @@ constexpr std::string_view kNoOwnerCreditCode = "I";
 // A chart's drawing, in the SVG's own units, for the width it is read at.
 struct Layout {
   const char* name;  // "wide" or "narrow", the CSS class that shows it
-  double width, left, right, top, bottom, plotHeight;
+  double width, left, right, top, bottom, plotHeight;  // right: the least room for the names
   double tickFont, nameFont;
-  std::size_t nameChars;   // an end label longer than this is cut short
+  std::size_t nameChars;   // an end label longer than this is cut short, and one too wide
+  double namesRoom;        // the most of the width the names may take
   std::size_t labelChars;  // a day label longer than this is cut short
 };
-constexpr Layout kWide = {"wide", 900, 70, 170, 16, 58, 330, 13, 13, 20, 16};
-constexpr Layout kNarrow = {"narrow", 380, 46, 104, 12, 50, 300, 11, 11, 13, 10};
+constexpr Layout kWide = {"wide", 900, 70, 60, 16, 58, 330, 13, 13, 24, 260, 16};
+constexpr Layout kNarrow = {"narrow", 380, 46, 40, 12, 50, 300, 11, 11, 16, 118, 10};
 
 // Every day of up to this many gets a dot, while the dots stay apart.
 constexpr std::size_t kMaxDaysWithDots = 60;
@@ -290,6 +292,14 @@ std::string clubShort(std::string_view club) {
   return std::string(last);
 }
 
+// The text cut short until it is drawn no wider than `room` at `font` (and has at most
+// `most` characters).
+std::string fitted(std::string_view text, double font, double room, std::size_t most) {
+  std::string t = cutShort(text, most);
+  while (most > 2 && textEms(t) * font > room) t = cutShort(text, --most);
+  return t;
+}
+
 // Label places on a line kept at least `gap` apart, as near their wishes as they can be,
 // within [low, high] where the room allows. `wished` is in any order; the result matches it.
 std::vector<double> spreadApart(const std::vector<double>& wished, double gap, double low,
@@ -424,14 +434,16 @@ class Page {
     }
     out_ +=
         "<div class=\"scroll\"><table>\n<thead><tr><th class=\"num\" scope=\"col\">Rank</th>"
-        "<th scope=\"col\">Owner</th><th scope=\"col\">Team</th>"
+        "<th scope=\"col\">Owner</th><th class=\"wide\" scope=\"col\">Team</th>"
         "<th class=\"num\" scope=\"col\">Points</th><th class=\"num\" scope=\"col\">Latest "
         "day</th><th class=\"num\" scope=\"col\">Change</th></tr></thead>\n<tbody>\n";
     for (const Standing& s : v_.standings) {
       out_ += "<tr><td class=\"num rank\">" + std::to_string(s.rank) + "</td><td class=\"text\">";
       swatch(ownerIndex(s.owner.teamNumber));
-      out_ += "<span class=\"owner\">" + esc(s.owner.ownerName) +
-              "</span></td><td class=\"text team\">" + esc(s.owner.teamName) +
+      // On a phone the team goes under the owner, its column hidden.
+      out_ += "<span class=\"owner\">" + esc(s.owner.ownerName) + "</span><span class=\"under\">" +
+              esc(s.owner.teamName) + "</span></td><td class=\"text team wide\">" +
+              esc(s.owner.teamName) +
               "</td><td class=\"num\">" + groupedNumber(s.owner.seasonPoints) +
               "</td><td class=\"num\">" + optionalNumber(s.latestDayPoints) + "</td>";
       changeCell(s);
@@ -504,7 +516,15 @@ class Page {
   void chart(const Layout& l, const std::vector<Series>& all, bool ranks, const std::string& id,
              const std::string& description) {
     const std::size_t n = v_.days.size();
-    const double plotWidth = l.width - l.left - l.right;
+    // The names at the lines' ends get the room the widest of them needs, within bounds.
+    std::vector<std::string> names;
+    double widest = 0;
+    for (const Series& s : all) {
+      names.push_back(fitted(s.owner->ownerName, l.nameFont, l.namesRoom - 16, l.nameChars));
+      widest = std::max(widest, textEms(names.back()) * l.nameFont);
+    }
+    const double right = std::max(l.right, widest + 16);
+    const double plotWidth = l.width - l.left - right;
     const double height = l.top + l.plotHeight + l.bottom;
     double low = 0, high = 1, step = 1;
     if (ranks) {
@@ -654,7 +674,7 @@ class Page {
               coordinate(labelY[k]) + "\" dy=\"0.35em\" font-size=\"" + coordinate(l.nameFont) +
               "\" fill=\"";
       out_ += kColours[colourIndex(s.colour)];
-      out_ += "\">" + esc(cutShort(s.owner->ownerName, l.nameChars)) + "</text></g>\n";
+      out_ += "\">" + esc(names[k]) + "</text></g>\n";
     }
     out_ += "</g>\n</svg>\n";
   }
