@@ -69,8 +69,12 @@ int statsEntries(const LeagueFiles& files) {
   RecordReader in(**bytes);
   int n = 0;
   try {
-    // A terminator (the daily report appends one before it reads) ends the entries.
-    while (readPlayerRecord(in).ownerNumber != 0) ++n;
+    // A terminator (the daily report appends one before it reads) ends the entries. Only
+    // the owner's number is read as a number: the count needs no other.
+    while (in.readNumber() != 0) {
+      for (int field = 0; field < 10; ++field) in.readText();
+      ++n;
+    }
   } catch (const LeagueError&) {
   }
   return n;

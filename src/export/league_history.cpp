@@ -58,23 +58,24 @@ LeagueSnapshot snapshotOfHistory(LeagueHistory& journal) {
   }
   std::vector<RosterMove> moves;
   // The history above fixes the commits read: any a program beside this adds later is passed.
-  journal.eachCommit([&](const HistoryEntry& h, const LeagueFiles& before,
-                         const LeagueFiles& after) {
-    if (h.number > latest) return;
-    if (auto it = dayAt.find(h.number); it != dayAt.end()) {
-      DaySnapshot& day = snapshot.days[it->second];
-      day.dailyTotals = fileOf(after, kDailyTotalsFile.name);
-      day.owners = fileOf(after, kOwnerMaster.name);
-      if (it->second + 1 == snapshot.days.size()) snapshot.latestStats = fileOf(after, kStatsFile.name);
-    }
-    if (h.number == latest) {
-      snapshot.owners = fileOf(after, kOwnerMaster.name);
-      snapshot.players = fileOf(after, kPlayerMaster.name);
-    }
-    if (h.number > seasonStart && !statsDayDate(h.what))
-      for (AccountLine& line : commitAccount(h.what, before, after))
-        if (line.rosterMove) moves.push_back({h.number, h.time, std::move(line.text)});
-  });
+  journal.eachCommit(
+      [&](const HistoryEntry& h, const LeagueFiles& before, const LeagueFiles& after) {
+        if (h.number > latest) return;
+        if (auto it = dayAt.find(h.number); it != dayAt.end()) {
+          DaySnapshot& day = snapshot.days[it->second];
+          day.dailyTotals = fileOf(after, kDailyTotalsFile.name);
+          day.owners = fileOf(after, kOwnerMaster.name);
+          if (it->second + 1 == snapshot.days.size())
+            snapshot.latestStats = fileOf(after, kStatsFile.name);
+        }
+        if (h.number == latest) {
+          snapshot.owners = fileOf(after, kOwnerMaster.name);
+          snapshot.players = fileOf(after, kPlayerMaster.name);
+        }
+        if (h.number > seasonStart && !statsDayDate(h.what))
+          for (AccountLine& line : commitAccount(h.what, before, after))
+            if (line.rosterMove) moves.push_back({h.number, h.time, std::move(line.text)});
+      });
   // Newest commit first; a commit's own moves keep their order.
   std::stable_sort(moves.begin(), moves.end(),
                    [](const RosterMove& a, const RosterMove& b) { return a.commit > b.commit; });

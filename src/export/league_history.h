@@ -27,9 +27,8 @@ class LeagueHistory {
   virtual LeagueFiles stateAfter(std::int64_t commit) = 0;
   // Every commit, oldest first, with the files right before and right after it. This one
   // reads the history and then each commit's state; a journal does it in one pass.
-  virtual void eachCommit(
-      const std::function<void(const HistoryEntry&, const LeagueFiles& before,
-                               const LeagueFiles& after)>& visit);
+  virtual void eachCommit(const std::function<void(const HistoryEntry&, const LeagueFiles& before,
+                                                   const LeagueFiles& after)>& visit);
 };
 
 // One stats day that stands in the season, numbered from 1.

@@ -28,7 +28,10 @@ struct DaySnapshot {
   DaySnapshot() = default;
   DaySnapshot(std::optional<std::int64_t> c, std::string d, ExportFileBytes totals,
               ExportFileBytes o, std::optional<std::int64_t> t = std::nullopt)
-      : commit(c), date(std::move(d)), dailyTotals(std::move(totals)), owners(std::move(o)),
+      : commit(c),
+        date(std::move(d)),
+        dailyTotals(std::move(totals)),
+        owners(std::move(o)),
         time(t) {}
 
   std::optional<std::int64_t> commit;  // the "stats <date>" commit, when read from the journal
@@ -72,7 +75,6 @@ struct Standing {
   std::optional<int> rankBefore;
 };
 
-
 struct LeagueView {
   std::optional<std::int64_t> commit;
   std::vector<OwnerRecord> owners;    // as OWNERMAS holds them (team-number order)
@@ -82,7 +84,7 @@ struct LeagueView {
   // The latest day's entries in TMSTATS.TMP's order, each laid out as a player record whose
   // numbers are the day's own (totalPoints: the entry's points of the day).
   std::vector<PlayerRecord> latestEntries;
-  std::vector<RosterMove> rosterLog;        // newest first
+  std::vector<RosterMove> rosterLog;  // newest first
 
   const OwnerRecord* owner(float teamNumber) const;
 };

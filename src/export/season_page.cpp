@@ -286,7 +286,8 @@ std::string clubShort(std::string_view club) {
   std::string_view last = t.substr(space + 1);
   if (last.size() <= 3) {
     std::size_t before = t.find_last_of(' ', space == 0 ? 0 : space - 1);
-    if (before != std::string_view::npos && before < space) return std::string(t.substr(before + 1));
+    if (before != std::string_view::npos && before < space)
+      return std::string(t.substr(before + 1));
     return std::string(t);
   }
   return std::string(last);
@@ -443,9 +444,9 @@ class Page {
       // On a phone the team goes under the owner, its column hidden.
       out_ += "<span class=\"owner\">" + esc(s.owner.ownerName) + "</span><span class=\"under\">" +
               esc(s.owner.teamName) + "</span></td><td class=\"text team wide\">" +
-              esc(s.owner.teamName) +
-              "</td><td class=\"num\">" + groupedNumber(s.owner.seasonPoints) +
-              "</td><td class=\"num\">" + optionalNumber(s.latestDayPoints) + "</td>";
+              esc(s.owner.teamName) + "</td><td class=\"num\">" +
+              groupedNumber(s.owner.seasonPoints) + "</td><td class=\"num\">" +
+              optionalNumber(s.latestDayPoints) + "</td>";
       changeCell(s);
       out_ += "</tr>\n";
     }
@@ -670,9 +671,8 @@ class Page {
               coordinate(labelY[k]) + "\"";
       strokeStyle(out_, s.colour);
       out_ += "/>";
-      out_ += "<text class=\"name\" x=\"" + coordinate(labelX) + "\" y=\"" +
-              coordinate(labelY[k]) + "\" dy=\"0.35em\" font-size=\"" + coordinate(l.nameFont) +
-              "\" fill=\"";
+      out_ += "<text class=\"name\" x=\"" + coordinate(labelX) + "\" y=\"" + coordinate(labelY[k]) +
+              "\" dy=\"0.35em\" font-size=\"" + coordinate(l.nameFont) + "\" fill=\"";
       out_ += kColours[colourIndex(s.colour)];
       out_ += "\">" + esc(names[k]) + "</text></g>\n";
     }
@@ -711,18 +711,19 @@ class Page {
       return;
     }
     std::vector<Series> all = seriesOf(ranks);
-    const std::string description =
-        heading + ", " + dayLabel(v_.days.front()) + " to " + dayLabel(v_.days.back()) +
-        ", one line for each team, named at its end";
+    const std::string description = heading + ", " + dayLabel(v_.days.front()) + " to " +
+                                    dayLabel(v_.days.back()) +
+                                    ", one line for each team, named at its end";
     out_ += "<figure>\n";
     chart(kWide, all, ranks, id, description);
     chart(kNarrow, all, ranks, id, description);
-    out_ += "<figcaption>" + esc(description) +
-            (ranks ? "; equal points share a rank. " : ". ") +
+    out_ += "<figcaption>" + esc(description) + (ranks ? "; equal points share a rank. " : ". ") +
             "The leader's line is drawn strongest; point at a line or move to it with the Tab "
             "key to bring it forward. Owners 11 to 20 are drawn dashed.</figcaption>\n";
-    figuresTable(all, ranks, ranks ? "Ranks after each stats day" : "Season points after each "
-                                                                      "stats day");
+    figuresTable(all, ranks,
+                 ranks ? "Ranks after each stats day"
+                       : "Season points after each "
+                         "stats day");
     out_ += "</figure>\n</section>\n";
   }
 
@@ -807,9 +808,8 @@ class Page {
       const OwnerRecord& o = s.owner;
       out_ += "<div class=\"roster\" id=\"team-" + plainNumber(o.teamNumber) + "\">\n<h3>";
       swatch(ownerIndex(o.teamNumber));
-      out_ += "<span class=\"owner\">" + esc(o.ownerName) + "</span> &middot; " +
-              esc(o.teamName) + " <span class=\"points\">" + groupedNumber(o.seasonPoints) +
-              " points</span></h3>\n";
+      out_ += "<span class=\"owner\">" + esc(o.ownerName) + "</span> &middot; " + esc(o.teamName) +
+              " <span class=\"points\">" + groupedNumber(o.seasonPoints) + " points</span></h3>\n";
       double creditedSum = 0, notCredited = 0;
       bool any = false, anyNotCredited = false;
       for (const PlayerRecord& p : v_.players) {
@@ -853,8 +853,7 @@ class Page {
         out_ += "</tbody>\n<tfoot><tr><td class=\"total\" colspan=\"10\">" + total +
                 "</td></tr></tfoot>\n</table></div>\n";
       } else {
-        out_ += "<p class=\"empty\">No players. <span class=\"total\">" + total +
-                "</span></p>\n";
+        out_ += "<p class=\"empty\">No players. <span class=\"total\">" + total + "</span></p>\n";
       }
       out_ += "</div>\n";
     }

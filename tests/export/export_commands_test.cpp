@@ -259,16 +259,15 @@ TEST_F(ExportCommands, ExportWritesTheFiveFilesAndChangesNoFileOfTheLeague) {
 }
 
 TEST_F(ExportCommands, ThePagesTitleIsTheOneGivenOrTheDefault) {
-  for (const auto& [words, title] :
-       std::vector<std::pair<std::vector<std::string>, std::string>>{
+  for (const auto& [words, title] : std::vector<std::pair<std::vector<std::string>, std::string>>{
            {{out.file("a")}, "Fantasy baseball league"},
            {{out.file("b"), "--title", "Hot Stove & Co"}, "Hot Stove &amp; Co"},
            {{"--title=-Ninth-", out.file("c")}, "-Ninth-"}}) {
     CommandRun r = run(kExportCommand, dir.path(), words);
     ASSERT_EQ(r.status, kExitSuccess) << r.err;
-    std::string page = *out.read(words[0].starts_with("--") ? "c/index.html"
-                                                            : words[0].substr(out.path().size() + 1) +
-                                                                  "/index.html");
+    std::string page = *out.read(words[0].starts_with("--")
+                                     ? "c/index.html"
+                                     : words[0].substr(out.path().size() + 1) + "/index.html");
     EXPECT_NE(page.find("<title>" + title + "</title>"), std::string::npos) << title;
     EXPECT_NE(page.find("<h1>" + title + "</h1>"), std::string::npos) << title;
     EXPECT_NE(page.find("league " + std::string(kProgramVersion) + "</footer>"), std::string::npos);

@@ -13,10 +13,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
-#include <nlohmann/json.hpp>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <thread>
 
@@ -417,11 +417,23 @@ TEST_F(SeasonPageInBrowser, RankChangesAcrossATie) {
     std::string owner, rank, sign, words;
   };
   const std::vector<Row> expected = {
-      {season.owners[2].ownerName, "1", "\xE2\x96\xB2" "2", "up 2 places"},
-      {season.owners[1].ownerName, "2", "\xE2\x96\xBC" "1", "down 1 place"},
-      {season.owners[0].ownerName, "3", "\xE2\x96\xBC" "2", "down 2 places"},
+      {season.owners[2].ownerName, "1",
+       "\xE2\x96\xB2"
+       "2",
+       "up 2 places"},
+      {season.owners[1].ownerName, "2",
+       "\xE2\x96\xBC"
+       "1",
+       "down 1 place"},
+      {season.owners[0].ownerName, "3",
+       "\xE2\x96\xBC"
+       "2",
+       "down 2 places"},
       {season.owners[3].ownerName, "4", "\xE2\x80\x93", "no change"},
-      {season.owners[4].ownerName, "4", "\xE2\x96\xB2" "1", "up 1 place"},
+      {season.owners[4].ownerName, "4",
+       "\xE2\x96\xB2"
+       "1",
+       "up 1 place"},
   };
   for (std::size_t i = 0; i < expected.size(); ++i) {
     SCOPED_TRACE(i);
@@ -456,8 +468,8 @@ TEST_F(SeasonPageInBrowser, Screenshots) {
        {std::pair{"season", fullSeason()}, std::pair{"empty-league", madeUpSeason(0, 0, 0)}}) {
     std::string file = page(season, std::string(name) + ".html");
     for (auto [width, height] : kScreens) {
-      std::string shot =
-          keptFile(std::string(name) + "-" + std::to_string(width) + "x" + std::to_string(height) + ".png");
+      std::string shot = keptFile(std::string(name) + "-" + std::to_string(width) + "x" +
+                                  std::to_string(height) + ".png");
       std::filesystem::remove(shot);
       browser->run({"--window-size=" + std::to_string(width) + "," + std::to_string(height),
                     "--hide-scrollbars", "--screenshot=" + shot, "file://" + file});

@@ -1,5 +1,5 @@
-// `league export DIR [--title TEXT]`: the standings, rosters and season days as CSV, JSON and one page,
-// written into DIR from the journal's latest commit. It only reads the league, so it takes no
+// `league export DIR [--title TEXT]`: the standings, rosters and season days as CSV, JSON and one
+// page, written into DIR from the journal's latest commit. It only reads the league, so it takes no
 // lock and can run while the console program is in use (each night from cron, say).
 #include <exception>
 #include <optional>
