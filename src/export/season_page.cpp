@@ -525,8 +525,12 @@ class Page {
       widest = std::max(widest, textEms(names.back()) * l.nameFont);
     }
     const double right = std::max(l.right, widest + 16);
+    // A rank chart of a few owners needs no more height than their names take.
+    const double plotHeight =
+        ranks ? std::clamp(static_cast<double>(all.size()) * 2.2 * l.nameFont, 120.0, l.plotHeight)
+              : l.plotHeight;
     const double plotWidth = l.width - l.left - right;
-    const double height = l.top + l.plotHeight + l.bottom;
+    const double height = l.top + plotHeight + l.bottom;
     double low = 0, high = 1, step = 1;
     if (ranks) {
       low = 1;
@@ -550,10 +554,10 @@ class Page {
     };
     // Ranks run downwards from 1 at the top; points upwards.
     auto y = [&](double v) {
-      return ranks ? l.top + l.plotHeight * (v - low) / (high - low)
-                   : l.top + l.plotHeight * (high - v) / (high - low);
+      return ranks ? l.top + plotHeight * (v - low) / (high - low)
+                   : l.top + plotHeight * (high - v) / (high - low);
     };
-    const std::string base = coordinate(l.top + l.plotHeight);
+    const std::string base = coordinate(l.top + plotHeight);
 
     out_ += "<svg class=\"chart " + std::string(l.name) + "\" id=\"" + id + "-" + l.name +
             "\" viewBox=\"0 0 " + coordinate(l.width) + " " + coordinate(height) +
@@ -580,7 +584,7 @@ class Page {
     std::vector<double> ticks;
     if (ranks) {
       int every = 1;
-      while (l.plotHeight / (high - low) * every < l.tickFont * 1.3) every = every == 1 ? 2 : 5;
+      while (plotHeight / (high - low) * every < l.tickFont * 1.3) every = every == 1 ? 2 : 5;
       ticks.push_back(1);
       for (int r = every; r <= static_cast<int>(high); r += every)
         if (r != 1) ticks.push_back(r);
@@ -609,9 +613,9 @@ class Page {
       double half = textEms(labels[i]) * l.tickFont / 2;
       double cx = std::clamp(xs[i], half, std::max(half, l.width - half));
       out_ += "<line class=\"axis\" x1=\"" + coordinate(xs[i]) + "\" x2=\"" + coordinate(xs[i]) +
-              "\" y1=\"" + base + "\" y2=\"" + coordinate(l.top + l.plotHeight + 5) + "\"/>";
+              "\" y1=\"" + base + "\" y2=\"" + coordinate(l.top + plotHeight + 5) + "\"/>";
       out_ += "<text class=\"day-label\" x=\"" + coordinate(cx) + "\" y=\"" +
-              coordinate(l.top + l.plotHeight + 8 + l.tickFont) + "\">" + esc(labels[i]) +
+              coordinate(l.top + plotHeight + 8 + l.tickFont) + "\">" + esc(labels[i]) +
               "</text>\n";
     }
     out_ += "</g>\n";
