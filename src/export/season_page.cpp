@@ -436,8 +436,9 @@ class Page {
     out_ +=
         "<div class=\"scroll\"><table>\n<thead><tr><th class=\"num\" scope=\"col\">Rank</th>"
         "<th scope=\"col\">Owner</th><th class=\"wide\" scope=\"col\">Team</th>"
-        "<th class=\"num\" scope=\"col\">Points</th><th class=\"num\" scope=\"col\">Latest "
-        "day</th><th class=\"num\" scope=\"col\">Change</th></tr></thead>\n<tbody>\n";
+        "<th class=\"num\" scope=\"col\">Points</th><th class=\"num\" scope=\"col\"><span "
+        "class=\"full\">Latest day</span><span class=\"short\">Day</span></th><th "
+        "class=\"num\" scope=\"col\">Change</th></tr></thead>\n<tbody>\n";
     for (const Standing& s : v_.standings) {
       out_ += "<tr><td class=\"num rank\">" + std::to_string(s.rank) + "</td><td class=\"text\">";
       swatch(ownerIndex(s.owner.teamNumber));
@@ -738,9 +739,9 @@ class Page {
     std::string shortName = clubShort(club);
     out_ += "<td class=\"text club\"><span class=\"full\">" + esc(club) + "</span>";
     if (ambiguous.count(shortName) || shortName == club)
-      out_ += "<span class=\"short\" aria-hidden=\"true\">" + esc(club) + "</span>";
+      out_ += "<span class=\"short\">" + esc(club) + "</span>";
     else
-      out_ += "<span class=\"short\" aria-hidden=\"true\">" + esc(shortName) + "</span>";
+      out_ += "<span class=\"short\">" + esc(shortName) + "</span>";
     out_ += "</td>";
   }
 

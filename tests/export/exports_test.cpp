@@ -362,10 +362,9 @@ TEST(ExportPage, RostersSpellOutCodesAndAddUp) {
            ">pitching staff</td>",
            ">batter</td>",
            ">batter, not credited</td>",
-           "<span class=\"full\">CHICAGO CUBS</span><span class=\"short\" "
-           "aria-hidden=\"true\">CHICAGO CUBS</span>",
-           "<span class=\"short\" aria-hidden=\"true\">RED SOX</span>",
-           "<span class=\"short\" aria-hidden=\"true\">OAKLAND A&#39;S</span>",
+           "<span class=\"full\">CHICAGO CUBS</span><span class=\"short\">CHICAGO CUBS</span>",
+           "<span class=\"short\">RED SOX</span>",
+           "<span class=\"short\">OAKLAND A&#39;S</span>",
            ">132 points credited; 50 more on I entries, not credited<",
        })
     EXPECT_NE(page.find(expected), std::string::npos) << expected;
