@@ -4,8 +4,7 @@
 #include <cmath>
 
 #include "export/plain_number.h"
-#include "export/season_days.h"
-#include "league/channels.h"
+#include "league/journal/commit_name.h"
 #include "league/record_format.h"
 
 namespace league {
@@ -13,12 +12,12 @@ namespace {
 
 constexpr std::string_view kArrow = " \xE2\x86\x92 ";  // →
 
-const std::optional<std::string>* fileIn(const LeagueFiles& files, const char* name) {
+const std::optional<std::string>* fileIn(const FolderState& files, const char* name) {
   auto it = files.find(name);
   return it == files.end() ? nullptr : &it->second;
 }
 
-bool sameFile(const LeagueFiles& before, const LeagueFiles& after, const char* name) {
+bool sameFile(const FolderState& before, const FolderState& after, const char* name) {
   const std::optional<std::string>* a = fileIn(before, name);
   const std::optional<std::string>* b = fileIn(after, name);
   if (!a || !*a) return !b || !*b;
@@ -27,7 +26,7 @@ bool sameFile(const LeagueFiles& before, const LeagueFiles& after, const char* n
 
 // A master file read as the standard load reads it: up to the terminator, or the end of the
 // table. Nothing when it cannot be read; a file that does not exist has no records.
-std::optional<std::vector<OwnerRecord>> ownersIn(const LeagueFiles& files) {
+std::optional<std::vector<OwnerRecord>> ownersIn(const FolderState& files) {
   std::vector<OwnerRecord> owners;
   const std::optional<std::string>* bytes = fileIn(files, kOwnerMaster.name);
   if (!bytes || !*bytes) return owners;
@@ -44,7 +43,7 @@ std::optional<std::vector<OwnerRecord>> ownersIn(const LeagueFiles& files) {
   return owners;
 }
 
-std::optional<std::vector<PlayerRecord>> playersIn(const LeagueFiles& files) {
+std::optional<std::vector<PlayerRecord>> playersIn(const FolderState& files) {
   std::vector<PlayerRecord> players;
   const std::optional<std::string>* bytes = fileIn(files, kPlayerMaster.name);
   if (!bytes || !*bytes) return players;
@@ -63,7 +62,7 @@ std::optional<std::vector<PlayerRecord>> playersIn(const LeagueFiles& files) {
 
 // The entries of TMSTATS.TMP: records laid out like a player's, up to the end of the file.
 // An entry cut short at the end is not counted.
-int statsEntries(const LeagueFiles& files) {
+int statsEntries(const FolderState& files) {
   const std::optional<std::string>* bytes = fileIn(files, kStatsFile.name);
   if (!bytes || !*bytes) return 0;
   RecordReader in(**bytes);
@@ -241,18 +240,6 @@ PlayerChanges comparePlayers(const std::vector<PlayerRecord>& before,
   return c;
 }
 
-std::optional<std::int64_t> numberAfter(std::string_view what, std::string_view prefix) {
-  if (!what.starts_with(prefix)) return std::nullopt;
-  std::string_view digits = what.substr(prefix.size());
-  if (digits.empty() || digits.size() > 18) return std::nullopt;
-  std::int64_t n = 0;
-  for (char ch : digits) {
-    if (ch < '0' || ch > '9') return std::nullopt;
-    n = n * 10 + (ch - '0');
-  }
-  return n;
-}
-
 float pointsChange(const OwnerChanges& c) {
   return static_cast<float>(c.pointsAfter - c.pointsBefore);
 }
@@ -279,20 +266,21 @@ std::string groupedNumber(float x, bool sign) {
   return out;
 }
 
-std::vector<AccountLine> commitAccount(std::string_view what, const LeagueFiles& before,
-                                       const LeagueFiles& after) {
+std::vector<AccountLine> commitAccount(std::string_view what, const FolderState& before,
+                                       const FolderState& after) {
   std::vector<AccountLine> lines;
+  const CommitKind kind = CommitName::read(what).kind();
   const bool ownersSame = sameFile(before, after, kOwnerMaster.name);
   const bool playersSame = sameFile(before, after, kPlayerMaster.name);
 
   std::optional<std::vector<OwnerRecord>> ownersBefore, ownersAfter;
   std::optional<std::vector<PlayerRecord>> playersBefore, playersAfter;
-  if (!ownersSame || statsDayDate(what) || what == "new year") {
+  if (!ownersSame || kind == CommitKind::kStats || kind == CommitKind::kNewYear) {
     ownersBefore = ownersIn(before);
     ownersAfter = ownersIn(after);
   }
 
-  if (auto date = statsDayDate(what)) {
+  if (kind == CommitKind::kStats) {
     std::string line = std::string(what) + ": " +
                        counted(static_cast<std::size_t>(statsEntries(after)), "entry", "entries");
     if (ownersBefore && ownersAfter)
@@ -304,7 +292,7 @@ std::vector<AccountLine> commitAccount(std::string_view what, const LeagueFiles&
     return lines;
   }
 
-  if (what == "new year") {
+  if (kind == CommitKind::kNewYear) {
     playersBefore = playersIn(before);
     if (!ownersBefore || !playersBefore) return {{"new year: the season before cannot be read"}};
     if (ownersBefore->empty() && playersBefore->empty())
@@ -333,8 +321,8 @@ std::vector<AccountLine> commitAccount(std::string_view what, const LeagueFiles&
   }
 
   std::vector<std::string> summary;
-  const bool outside = what == "changed outside the program";
-  const bool undoOrRestore = numberAfter(what, "undo ") || numberAfter(what, "restore ");
+  const bool outside = kind == CommitKind::kChangedOutside;
+  const bool undoOrRestore = kind == CommitKind::kUndo || kind == CommitKind::kRestore;
   if (outside) {
     std::vector<std::string> files;
     for (const auto& [name, bytes] : after)

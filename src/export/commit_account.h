@@ -4,16 +4,13 @@
 // season page's roster log is made of the lines that move a roster entry.
 #pragma once
 
-#include <map>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace league {
+#include "league/data_files.h"
 
-// The data files by name; nothing for a file that does not exist.
-using LeagueFiles = std::map<std::string, std::optional<std::string>>;
+namespace league {
 
 struct AccountLine {
   std::string text;
@@ -25,8 +22,8 @@ struct AccountLine {
 
 // The account of the commit `what` that turned `before` into `after`. A file that cannot be
 // read is said to be so; the account never fails.
-std::vector<AccountLine> commitAccount(std::string_view what, const LeagueFiles& before,
-                                       const LeagueFiles& after);
+std::vector<AccountLine> commitAccount(std::string_view what, const FolderState& before,
+                                       const FolderState& after);
 
 // 1523 as "1,523", -40 as "-40", 12.5 as "12.5"; with `sign`, a positive number gets "+".
 std::string groupedNumber(float x, bool sign = false);

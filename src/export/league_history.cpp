@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
-#include "league/channels.h"
+#include "league/data_files.h"
+#include "league/journal/commit_name.h"
 #include "league/record_format.h"
 
 namespace league {
 namespace {
 
-std::optional<std::string> fileOf(const LeagueFiles& files, const char* name) {
+std::optional<std::string> fileOf(const FolderState& files, const char* name) {
   auto it = files.find(name);
   return it == files.end() ? std::nullopt : it->second;
 }
@@ -30,10 +31,10 @@ std::vector<StandingDay> standingDays(const std::vector<HistoryEntry>& history) 
 }
 
 void LeagueHistory::eachCommit(
-    const std::function<void(const HistoryEntry&, const LeagueFiles&, const LeagueFiles&)>& visit) {
-  LeagueFiles before;
+    const std::function<void(const HistoryEntry&, const FolderState&, const FolderState&)>& visit) {
+  FolderState before;
   for (const HistoryEntry& h : history()) {
-    LeagueFiles after = stateAfter(h.number);
+    FolderState after = stateAfter(h.number);
     visit(h, before, after);
     before = std::move(after);
   }
@@ -49,7 +50,7 @@ LeagueSnapshot snapshotOfHistory(LeagueHistory& journal) {
   std::int64_t seasonStart = 0;
   for (const HistoryEntry& h : history) {
     byNumber[h.number] = &h;
-    if (h.what == "new year") seasonStart = h.number;
+    if (CommitName::read(h.what).kind() == CommitKind::kNewYear) seasonStart = h.number;
   }
   std::map<std::int64_t, std::size_t> dayAt;
   for (const StandingDay& d : standingDays(history)) {
@@ -59,7 +60,7 @@ LeagueSnapshot snapshotOfHistory(LeagueHistory& journal) {
   std::vector<RosterMove> moves;
   // The history above fixes the commits read: any a program beside this adds later is passed.
   journal.eachCommit(
-      [&](const HistoryEntry& h, const LeagueFiles& before, const LeagueFiles& after) {
+      [&](const HistoryEntry& h, const FolderState& before, const FolderState& after) {
         if (h.number > latest) return;
         if (auto it = dayAt.find(h.number); it != dayAt.end()) {
           DaySnapshot& day = snapshot.days[it->second];
@@ -72,7 +73,7 @@ LeagueSnapshot snapshotOfHistory(LeagueHistory& journal) {
           snapshot.owners = fileOf(after, kOwnerMaster.name);
           snapshot.players = fileOf(after, kPlayerMaster.name);
         }
-        if (h.number > seasonStart && !statsDayDate(h.what))
+        if (h.number > seasonStart && CommitName::read(h.what).kind() != CommitKind::kStats)
           for (AccountLine& line : commitAccount(h.what, before, after))
             if (line.rosterMove) moves.push_back({h.number, h.time, std::move(line.text)});
       });
@@ -83,7 +84,7 @@ LeagueSnapshot snapshotOfHistory(LeagueHistory& journal) {
   return snapshot;
 }
 
-LeagueSnapshot snapshotOfFiles(const LeagueFiles& files) {
+LeagueSnapshot snapshotOfFiles(const FolderState& files) {
   LeagueSnapshot snapshot;
   snapshot.owners = fileOf(files, kOwnerMaster.name);
   snapshot.players = fileOf(files, kPlayerMaster.name);

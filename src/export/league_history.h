@@ -17,6 +17,7 @@
 #include "export/commit_account.h"
 #include "export/league_snapshot.h"
 #include "export/season_days.h"
+#include "league/data_files.h"
 
 namespace league {
 
@@ -24,11 +25,11 @@ class LeagueHistory {
  public:
   virtual ~LeagueHistory() = default;
   virtual std::vector<HistoryEntry> history() = 0;
-  virtual LeagueFiles stateAfter(std::int64_t commit) = 0;
+  virtual FolderState stateAfter(std::int64_t commit) = 0;
   // Every commit, oldest first, with the files right before and right after it. This one
   // reads the history and then each commit's state; a journal does it in one pass.
-  virtual void eachCommit(const std::function<void(const HistoryEntry&, const LeagueFiles& before,
-                                                   const LeagueFiles& after)>& visit);
+  virtual void eachCommit(const std::function<void(const HistoryEntry&, const FolderState& before,
+                                                   const FolderState& after)>& visit);
 };
 
 // One stats day that stands in the season, numbered from 1.
@@ -46,7 +47,7 @@ LeagueSnapshot snapshotOfHistory(LeagueHistory& journal);
 
 // The snapshot of a folder's files as they are, for a folder without a history: the latest
 // stats day (DAILYTOT.TMP) is the only day it knows.
-LeagueSnapshot snapshotOfFiles(const LeagueFiles& files);
+LeagueSnapshot snapshotOfFiles(const FolderState& files);
 
 // The day a reprint of the daily report means: the latest stats day of the season, or the
 // latest one entered under `date`. Nothing when there is no such day.

@@ -10,11 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "league/data_files.h"
 #include "league/records.h"
 
 namespace league {
-
-using ExportFileBytes = std::optional<std::string>;
 
 // One roster move: a line of its commit's account (see commit_account.h).
 struct RosterMove {
@@ -26,8 +25,8 @@ struct RosterMove {
 
 struct DaySnapshot {
   DaySnapshot() = default;
-  DaySnapshot(std::optional<std::int64_t> c, std::string d, ExportFileBytes totals,
-              ExportFileBytes o, std::optional<std::int64_t> t = std::nullopt)
+  DaySnapshot(std::optional<std::int64_t> c, std::string d, FileBytes totals, FileBytes o,
+              std::optional<std::int64_t> t = std::nullopt)
       : commit(c),
         date(std::move(d)),
         dailyTotals(std::move(totals)),
@@ -36,22 +35,22 @@ struct DaySnapshot {
 
   std::optional<std::int64_t> commit;  // the "stats <date>" commit, when read from the journal
   std::string date;                    // the date it was entered under
-  ExportFileBytes dailyTotals;         // DAILYTOT.TMP after the day
-  ExportFileBytes owners;              // OWNERMAS after the day
+  FileBytes dailyTotals;               // DAILYTOT.TMP after the day
+  FileBytes owners;                    // OWNERMAS after the day
   std::optional<std::int64_t> time;    // when it was committed (seconds since 1970)
 };
 
 struct LeagueSnapshot {
   std::optional<std::int64_t> commit;  // the journal commit the files are from
-  ExportFileBytes owners;              // OWNERMAS
-  ExportFileBytes players;             // TMPLAYER
+  FileBytes owners;                    // OWNERMAS
+  FileBytes players;                   // TMPLAYER
   std::vector<DaySnapshot> days;       // the season's stats days, oldest first
-  ExportFileBytes latestStats;         // TMSTATS.TMP as the latest stats day left it
+  FileBytes latestStats;               // TMSTATS.TMP as the latest stats day left it
   std::vector<RosterMove> rosterLog;   // every roster move of the season, newest first
 };
 
 // The league as the exports show it, read from a snapshot.
-struct OwnerDay {
+struct OwnerDayPoints {
   float teamNumber = 0;
   std::optional<float> points;        // the owner's points that day, if DAILYTOT.TMP lists it
   std::optional<float> seasonPoints;  // after the day, if OWNERMAS lists the owner
@@ -62,9 +61,9 @@ struct SeasonDay {
   std::optional<std::int64_t> commit;
   std::optional<std::int64_t> time;
   std::string date;
-  std::vector<OwnerDay> owners;  // the current owners, in team-number order
+  std::vector<OwnerDayPoints> owners;  // the current owners, in team-number order
 
-  const OwnerDay* owner(float teamNumber) const;
+  const OwnerDayPoints* owner(float teamNumber) const;
 };
 
 struct Standing {

@@ -469,7 +469,7 @@ class Page {
           line.values.push_back(it == dayRanks_[i].end() ? std::nullopt
                                                          : std::optional<double>(it->second));
         } else {
-          const OwnerDay* d = v_.days[i].owner(s.owner.teamNumber);
+          const OwnerDayPoints* d = v_.days[i].owner(s.owner.teamNumber);
           line.values.push_back(d && d->seasonPoints ? std::optional<double>(*d->seasonPoints)
                                                      : std::nullopt);
         }

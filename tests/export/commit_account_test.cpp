@@ -24,7 +24,7 @@ const std::vector<PlayerRecord> kRoster = {
     player(2, "I", "WHITE", "CHICAGO CUBS", {2, 3, 1, 0, 0, 5, 25}),
 };
 
-LeagueFiles files(const std::vector<OwnerRecord>& owners, const std::vector<PlayerRecord>& roster) {
+FolderState files(const std::vector<OwnerRecord>& owners, const std::vector<PlayerRecord>& roster) {
   return {{"OWNERMAS", ownersFile(owners)}, {"TMPLAYER", playersFile(roster)}};
 }
 
@@ -112,11 +112,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CommitAccount, AStatsDayCountsItsEntriesAndTheOwnersPoints) {
-  LeagueFiles before = files(kOwners, kRoster);
+  FolderState before = files(kOwners, kRoster);
   std::vector<OwnerRecord> owners = kOwners;
   owners[0].seasonPoints += 1500;
   owners[2].seasonPoints += 23;
-  LeagueFiles after = files(owners, kRoster);
+  FolderState after = files(owners, kRoster);
   std::string entries;
   for (int i = 0; i < 187; ++i) entries += entryLines(kRoster[1]);
   after["TMSTATS.TMP"] = entries;
@@ -125,8 +125,8 @@ TEST(CommitAccount, AStatsDayCountsItsEntriesAndTheOwnersPoints) {
 }
 
 TEST(CommitAccount, AFileThatCannotBeReadIsSaidToBeSo) {
-  LeagueFiles before = files(kOwners, kRoster);
-  LeagueFiles after = before;
+  FolderState before = files(kOwners, kRoster);
+  FolderState after = before;
   after["TMPLAYER"] = "1,\"P\",\"CUT";
   EXPECT_EQ(
       texts(commitAccount("changed outside the program", before, after)),

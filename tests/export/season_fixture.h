@@ -111,7 +111,7 @@ inline std::vector<RosterMove> rosterLogOf(const MadeUpSeason& s) {
   std::vector<RosterMove> log;
   if (s.players.size() < 12 || s.owners.size() < 2) return log;
   auto filesOf = [](std::vector<PlayerRecord> roster) {
-    return LeagueFiles{{"TMPLAYER", playersFile(roster)}};
+    return FolderState{{"TMPLAYER", playersFile(roster)}};
   };
   std::vector<PlayerRecord> drafted;
   for (const PlayerRecord& p : s.players) {
@@ -129,7 +129,7 @@ inline std::vector<RosterMove> rosterLogOf(const MadeUpSeason& s) {
   struct Commit {
     std::int64_t number, time;
     std::string what;
-    LeagueFiles before, after;
+    FolderState before, after;
   };
   const std::int64_t day = 86400;
   const std::vector<Commit> commits = {

@@ -20,9 +20,9 @@ class JournalHistory : public LeagueHistory {
       entries.push_back({c.number, std::move(c.what), c.unixTime});
     return entries;
   }
-  LeagueFiles stateAfter(std::int64_t commit) override { return journal_->stateAfter(commit); }
-  void eachCommit(const std::function<void(const HistoryEntry&, const LeagueFiles&,
-                                           const LeagueFiles&)>& visit) override {
+  FolderState stateAfter(std::int64_t commit) override { return journal_->stateAfter(commit); }
+  void eachCommit(const std::function<void(const HistoryEntry&, const FolderState&,
+                                           const FolderState&)>& visit) override {
     journal_->eachCommit(
         [&](const CommitInfo& c, const FolderState& before, const FolderState& after) {
           visit({c.number, c.what, c.unixTime}, before, after);
@@ -41,10 +41,10 @@ std::unique_ptr<LeagueHistory> openJournalHistory(const std::string& folder) {
   return std::make_unique<JournalHistory>(std::move(journal));
 }
 
-LeagueFiles currentFiles(const std::string& folder) {
+FolderState currentFiles(const std::string& folder) {
   PosixFileStore store(folder);
-  LeagueFiles files;
-  for (const DataFile& f : {kOwnerMaster, kPlayerMaster, kStatsFile, kDailyTotalsFile}) {
+  FolderState files;
+  for (const DataFile& f : kDataFiles) {
     try {
       files[f.name] = store.readAll(f.name);
     } catch (const LeagueError& e) {

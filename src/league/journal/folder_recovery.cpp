@@ -11,8 +11,11 @@
 namespace league {
 
 const std::vector<std::string>& journalledFileNames() {
-  static const std::vector<std::string> names = {kOwnerMaster.name, kPlayerMaster.name,
-                                                 kStatsFile.name, kDailyTotalsFile.name};
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> all;
+    for (const DataFile& f : kDataFiles) all.push_back(f.name);
+    return all;
+  }();
   return names;
 }
 
@@ -53,7 +56,7 @@ void recover(Journal& j, FileStore& files) {
   if (unapplied) j.markApplied();
   // The entries a killed run left in its log are kept in the journal from now on.
   j.foldRunLog();
-  j.record({{std::string(kChangedOutside), readDataFiles(files)}});
+  j.record({{CommitName::changedOutside().text(), readDataFiles(files)}});
 }
 
 }  // namespace
@@ -119,14 +122,14 @@ CommitResult commitToFolder(const std::string& folder,
   return result;
 }
 
-CommitResult commitToFolder(const std::string& folder, std::string_view what,
+CommitResult commitToFolder(const std::string& folder, const CommitName& what,
                             const FolderState& changes) {
   return commitToFolder(folder, [&](Journal&) {
-    return std::optional<NewCommit>(NewCommit{std::string(what), changes});
+    return std::optional<NewCommit>(NewCommit{what.text(), changes});
   });
 }
 
-std::int64_t commitChanges(const std::string& folder, std::string_view what,
+std::int64_t commitChanges(const std::string& folder, const CommitName& what,
                            const FolderState& changes) {
   return commitToFolder(folder, what, changes).number;
 }

@@ -18,9 +18,6 @@
 namespace league {
 namespace {
 
-// Every file the journal keeps, whatever the state asked for.
-constexpr DataFile kJournalledFiles[] = {kOwnerMaster, kPlayerMaster, kStatsFile, kDailyTotalsFile};
-
 constexpr const char* kSchema = R"sql(
   CREATE TABLE blobs(id INTEGER PRIMARY KEY, hash INTEGER NOT NULL, bytes BLOB NOT NULL);
   CREATE INDEX blobs_by_hash ON blobs(hash);
@@ -353,7 +350,7 @@ std::int64_t Journal::latestNumber() {
 
 FolderState Journal::stateAt(std::int64_t number) {
   FolderState state;
-  for (const DataFile& f : kJournalledFiles) state[f.name] = std::nullopt;
+  for (const DataFile& f : kDataFiles) state[f.name] = std::nullopt;
   // For each file, its change in the latest commit up to `number`.
   // With max(), the other columns of a group come from the row that holds the maximum.
   Statement s(*this,
@@ -388,7 +385,7 @@ void Journal::eachCommit(
       commits.push_back({s.integer(0), s.integer(1), s.bytes(2), {}, s.integer(3) != 0});
   }
   FolderState before, after;
-  for (const DataFile& f : kJournalledFiles) before[f.name] = after[f.name] = std::nullopt;
+  for (const DataFile& f : kDataFiles) before[f.name] = after[f.name] = std::nullopt;
   Statement s(*this,
               "SELECT c.commit_number, c.file, c.blob IS NULL, b.bytes FROM changes c "
               "LEFT JOIN blobs b ON b.id = c.blob ORDER BY c.commit_number, c.file");

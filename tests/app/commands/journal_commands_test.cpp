@@ -52,7 +52,7 @@ class JournalCommandsTest : public ::testing::Test {
     afterDay = dataFiles(dir);
   }
   void commit(const char* what, const FolderState& changes) {
-    ASSERT_GT(commitChanges(dir.path(), what, changes), 0);
+    ASSERT_GT(commitChanges(dir.path(), CommitName::read(what), changes), 0);
   }
   // Today's one line a commit; without --brief, each commit's account under it.
   std::vector<std::string> historyLines(std::vector<std::string> args = {"--brief"}) {
