@@ -18,10 +18,9 @@ void check(bool ok) {
   if (!ok) std::abort();
 }
 
-constexpr const char* kKinds[] = {"new year",     "owner entry",   "player entry",
-                                  "owner update", "player update", "stats JULY 4",
-                                  "daily report", "undo 12",       "restore 3",
-                                  "changed outside the program"};
+constexpr const char* kKinds[] = {
+    "new year",     "owner entry",  "player entry", "owner update", "player update",
+    "stats JULY 4", "daily report", "undo 12",      "restore 3",    "changed outside the program"};
 
 }  // namespace
 
