@@ -14,16 +14,12 @@ namespace {
 
 constexpr std::string_view kUsage = "export DIR";
 
-bool checkExportArguments(const std::vector<std::string>& arguments, std::ostream& err) {
-  if (arguments.size() == 1 && !arguments[0].empty() && !arguments[0].starts_with("-")) return true;
-  if (arguments.empty())
-    err << "league: export needs the folder to write into\n";
-  else if (arguments.size() > 1)
-    err << "league: export takes one folder\n";
-  else
-    err << "league: export: unknown option " << arguments[0] << "\n";
-  err << "usage: league " << kUsage << "\n";
-  return false;
+std::optional<std::string> checkExportArguments(const std::vector<std::string>& arguments) {
+  if (arguments.size() == 1 && !arguments[0].empty() && !arguments[0].starts_with("-"))
+    return std::nullopt;
+  if (arguments.empty()) return "export needs the folder to write into";
+  if (arguments.size() > 1) return "export takes one folder";
+  return "export: unknown option " + arguments[0];
 }
 
 int runExport(CommandContext& context) {

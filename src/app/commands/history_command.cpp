@@ -10,10 +10,9 @@ namespace {
 
 constexpr std::string_view kUsage = "history";
 
-bool checkHistoryArguments(const std::vector<std::string>& arguments, std::ostream& err) {
-  if (arguments.empty()) return true;
-  err << "league: history takes no arguments\nusage: league [-C DIR] " << kUsage << '\n';
-  return false;
+std::optional<std::string> checkHistoryArguments(const std::vector<std::string>& arguments) {
+  if (arguments.empty()) return std::nullopt;
+  return "history takes no arguments";
 }
 
 int runHistory(CommandContext& c) {
