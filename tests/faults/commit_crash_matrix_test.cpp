@@ -47,8 +47,6 @@
 namespace league::testing {
 namespace {
 
-const std::vector<std::string> kDataFiles = {"OWNERMAS", "TMPLAYER", "TMSTATS.TMP", "DAILYTOT.TMP"};
-
 // Types the keys up to the commit, calls `armed` as it hands out the first key of the commit,
 // types the rest; at an error screen notes row 10, presses a key and ends the program at the
 // main menu with item 9.
@@ -236,7 +234,7 @@ class CommitCrashMatrix : public ::testing::TestWithParam<MatrixCase>, private F
 
   Files dataFiles() const {
     Files files;
-    for (const std::string& name : kDataFiles) files[name] = dir.read(name);
+    for (const std::string& name : journalledFileNames()) files[name] = dir.read(name);
     return files;
   }
 
@@ -251,7 +249,7 @@ class CommitCrashMatrix : public ::testing::TestWithParam<MatrixCase>, private F
     std::unique_ptr<Journal> journal = Journal::openForReading(dir.path());
     if (!journal) return files;
     const FolderState state = journal->latestState();
-    for (const std::string& name : kDataFiles) {
+    for (const std::string& name : journalledFileNames()) {
       auto found = state.find(name);
       files[name] = found == state.end() ? std::nullopt : found->second;
     }
@@ -337,7 +335,7 @@ class CommitCrashMatrix : public ::testing::TestWithParam<MatrixCase>, private F
     const bool isAfter = now == after;
     if (!isBefore && !isAfter) {
       std::string diff;
-      for (const std::string& name : kDataFiles)
+      for (const std::string& name : journalledFileNames())
         if (now.at(name) != before.at(name) && now.at(name) != after.at(name))
           diff += "\n" + name + " is " + show(now.at(name));
         else

@@ -32,6 +32,7 @@
 
 #include "app/main_menu.h"
 #include "console/answer.h"
+#include "league/data_files.h"
 #include "league/posix_file_store.h"
 #include "league/record_format.h"
 #include "menu/master_files.h"
@@ -278,8 +279,6 @@ class HangWatch {
 // ---------------------------------------------------------------------------------------
 // The checks of the files a session leaves.
 
-const char* const kDataFiles[] = {"OWNERMAS", "TMPLAYER", "TMSTATS.TMP", "DAILYTOT.TMP"};
-
 // A fresh program over the folder: what a later start-up would find.
 struct Reader {
   explicit Reader(const std::string& folder) : store(folder) {}
@@ -326,7 +325,7 @@ std::string fileProblems(const TempDir& dir) {
   const std::string playerBackup = backupName(kPlayerMaster);
   for (const std::string& name : dir.listing()) {
     bool known = name == ownerBackup || name == playerBackup;
-    for (const char* data : kDataFiles) known = known || name == data;
+    for (const DataFile& data : kDataFiles) known = known || name == data.name;
     if (!known) problem("a file that is not a data file: " + name);
   }
 
@@ -578,7 +577,7 @@ std::string play(const Plan& plan, Tally& tally) {
   TempDir dir;
   startFolder(dir, plan.start);
   std::vector<std::optional<std::string>> before;
-  for (const char* name : kDataFiles) before.push_back(dir.read(name));
+  for (const DataFile& file : kDataFiles) before.push_back(dir.read(file.name));
 
   std::string failure;
   {
@@ -617,7 +616,7 @@ std::string play(const Plan& plan, Tally& tally) {
 
   failure += fileProblems(dir);
   for (std::size_t i = 0; i < std::size(kDataFiles); ++i)
-    if (dir.read(kDataFiles[i]) != before[i]) {
+    if (dir.read(kDataFiles[i].name) != before[i]) {
       ++tally.sessionsThatChangedFiles;
       break;
     }
