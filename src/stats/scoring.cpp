@@ -29,12 +29,12 @@ void addStat(PlayerRecord& player, EntryValues& entry, StatField field, float va
 
 float addPitcherPoints(EntryValues& entry, float hits, float runs, float walks, float strikeouts) {
   const float pitcher = pitchingPoints(strikeouts, hits, runs, walks);
-  entry.points += pitcher;
+  entry.totalPoints += pitcher;
   return pitcher;
 }
 
 void scoreBattingEntry(EntryValues& entry) {
-  entry.points =
+  entry.totalPoints =
       battingPoints(entry.atBatsOrStrikeouts, entry.runs, entry.hits, entry.rbi, entry.homeRuns);
 }
 
