@@ -43,6 +43,7 @@
 #include "support/scripted_keys.h"
 #include "support/sqlite_crash_vfs.h"
 #include "support/temp_dir.h"
+#include "support/test_session.h"
 
 namespace league::testing {
 namespace {
@@ -271,13 +272,12 @@ class CommitCrashMatrix : public ::testing::TestWithParam<MatrixCase>, private F
           store.removeStaleTemporaries(rewrittenFiles());
           std::unique_ptr<JournalFileStore> journal = startJournal(dir.path(), store);
           ASSERT_TRUE(journal);
-          Operator keys(GetParam().kind->before, GetParam().kind->commit, arm);
-          NoDisplay display;
-          Console console(keys, display);
+          TestSession<Operator> test(*journal, GetParam().kind->before, GetParam().kind->commit,
+                                     arm);
+          Operator& keys = test.keys;
+          Console& console = test.console;
+          Session& session = test.session;
           keys.watch(console.screen());
-          FakePrinter port;
-          Printer printer(port);
-          Session session(console, printer, *journal);
           session.keepCommitsIn(*journal, *journal);
           session.pause = [](std::chrono::milliseconds) {};
           try {

@@ -17,6 +17,7 @@
 #include "printer/printer.h"
 #include "robustness/program_under_pty.h"
 #include "support/temp_dir.h"
+#include "support/test_session.h"
 
 namespace league::robustness {
 namespace {
@@ -52,11 +53,6 @@ class RecordingKeys : public KeySource {
   const Screen* screen_ = nullptr;
 };
 
-class NoPrinter : public PrinterPort {
- public:
-  void send(unsigned char) override {}
-};
-
 void writeLeague(const std::string& folder) {
   OwnerTable owners;
   for (int t = 1; t <= 4; ++t)
@@ -65,9 +61,11 @@ void writeLeague(const std::string& folder) {
   PlayerTable players;
   for (int slot = 1; slot <= 6; ++slot) {
     const std::string team = "MLB TEAM " + std::to_string(10 + (slot - 1) / 3);
-    players[slot] = slot == 1 ? PlayerRecord{1, "P", "PITCHING STAFF", team, {}}
-                              : PlayerRecord{float(slot % 4 + 1), "R",
-                                             "PLAYER NUMBER " + std::to_string(slot), team, {}};
+    players[slot] =
+        slot == 1
+            ? PlayerRecord{1, "P", "PITCHING STAFF", team, {}}
+            : PlayerRecord{
+                  float(slot % 4 + 1), "R", "PLAYER NUMBER " + std::to_string(slot), team, {}};
   }
   PosixFileStore store(folder);
   auto write = [&](const std::string& name, const std::string& bytes) {
@@ -105,16 +103,12 @@ TEST(PartialRedraws, TheTerminalShowsTheScreenAfterEveryKey) {
   std::vector<std::vector<std::string>> screens;
   {
     PosixFileStore store(inProcess.path());
-    NoDisplay display;
-    RecordingKeys recording(script);
-    Console watched(recording, display);
-    recording.watch(watched.screen());
-    NoPrinter port;
-    Printer printer(port);
-    Session session(watched, printer, store);
+    league::testing::TestSession<RecordingKeys> test(store, script);
+    RecordingKeys& recording = test.keys;
+    recording.watch(test.console.screen());
     try {
-      showWelcome(watched);
-      runMainMenu(session);
+      showWelcome(test.console);
+      runMainMenu(test.session);
     } catch (const KeysRanOut&) {
     }
     screens = recording.seen;
