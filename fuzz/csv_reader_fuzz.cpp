@@ -37,10 +37,10 @@ const LoadedLeague& smallLeague() {
     owners[1] = OwnerRecord{1, "ABLE", "555", "ACES", 0};
     owners[2] = OwnerRecord{2, "BAKER", "555", "BEARS", 0};
     PlayerTable players;
-    players[1] = PlayerRecord{1, "P", "PITCHING STAFF", "ATLANTA BRAVES", {}};
-    players[2] = PlayerRecord{2, "R", "JONES", "BOSTON RED SOX", {}};
-    players[3] = PlayerRecord{1, "I", "WHITE", "CHICAGO CUBS", {}};
-    players[4] = PlayerRecord{2, "R", "WHITE", "CHICAGO CUBS", {}};  // two of one name
+    players[1] = PlayerRecord{1, "P", "PITCHING STAFF", "ATLANTA BRAVES"};
+    players[2] = PlayerRecord{2, "R", "JONES", "BOSTON RED SOX"};
+    players[3] = PlayerRecord{1, "I", "WHITE", "CHICAGO CUBS"};
+    players[4] = PlayerRecord{2, "R", "WHITE", "CHICAGO CUBS"};  // two of one name
     store.files["OWNERMAS"] = ownerFileBytes(owners, 2);
     store.files["TMPLAYER"] = playerFileBytes(players, 4, Split::kEntry);
     return loadLeague(store);
