@@ -23,8 +23,8 @@ float battingPoints(float atBats, float runs, float hits, float rbi, float homeR
 }
 
 void addStat(PlayerRecord& player, EntryValues& entry, StatField field, float value) {
-  player.*field += value;
-  entry.*field += value;
+  player.*field.season += value;
+  entry.*field.entry += value;
 }
 
 float addPitcherPoints(EntryValues& entry, float hits, float runs, float walks, float strikeouts) {

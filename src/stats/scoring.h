@@ -37,15 +37,18 @@ float pitchingPoints(float strikeouts, float hits, float runs, float walks);
 // One batter: 5 points for every hit, run, rbi and home run, less one for every at-bat.
 float battingPoints(float atBats, float runs, float hits, float rbi, float homeRuns);
 
-// A number of a form: the field of the player's season totals and of the entry's values it is
-// added to, the same in both.
-using StatField = float StatLine::*;
-inline constexpr StatField kRunsField = &StatLine::runs;
-inline constexpr StatField kHitsField = &StatLine::hits;
-inline constexpr StatField kRbiField = &StatLine::rbi;
-inline constexpr StatField kHomeRunsField = &StatLine::homeRuns;
-inline constexpr StatField kWalksField = &StatLine::walks;
-inline constexpr StatField kAtBatsOrStrikeoutsField = &StatLine::atBatsOrStrikeouts;
+// A number of a form: the PlayerRecord field and the entry value it is added to.
+struct StatField {
+  float PlayerRecord::*season;
+  float EntryValues::*entry;
+};
+inline constexpr StatField kRunsField{&PlayerRecord::runs, &EntryValues::runs};
+inline constexpr StatField kHitsField{&PlayerRecord::hits, &EntryValues::hits};
+inline constexpr StatField kRbiField{&PlayerRecord::rbi, &EntryValues::rbi};
+inline constexpr StatField kHomeRunsField{&PlayerRecord::homeRuns, &EntryValues::homeRuns};
+inline constexpr StatField kWalksField{&PlayerRecord::walks, &EntryValues::walks};
+inline constexpr StatField kAtBatsOrStrikeoutsField{&PlayerRecord::atBatsOrStrikeouts,
+                                                    &EntryValues::atBatsOrStrikeouts};
 
 void addStat(PlayerRecord& player, EntryValues& entry, StatField field, float value);
 
