@@ -46,9 +46,9 @@ inline void writeLeague(Session& session) {
   for (int slot = 1; slot <= kMaxPlayers; ++slot) {
     const std::string team = "MLB TEAM " + std::to_string(10 + (slot - 1) / 8);
     session.players[slot] =
-        isStaff(slot) ? PlayerRecord{float(slot % kMaxOwners + 1), "P", "PITCHING STAFF", team, {}}
+        isStaff(slot) ? PlayerRecord{float(slot % kMaxOwners + 1), "P", "PITCHING STAFF", team}
                       : PlayerRecord{float(slot % kMaxOwners + 1), "R",
-                                     "PLAYER NUMBER " + std::to_string(slot), team, {}};
+                                     "PLAYER NUMBER " + std::to_string(slot), team};
   }
   saveOwners(session, kMaxOwners);
   savePlayers(session, kMaxPlayers, Split::kEntry);

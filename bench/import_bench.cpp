@@ -40,11 +40,11 @@ struct ImportDay {
       const std::string team = teamOf(slot);
       const float owner = float(slot % kMaxOwners + 1);
       if (isStaff(slot)) {
-        players[slot] = PlayerRecord{owner, "P", "PITCHING STAFF", team, {}};
+        players[slot] = PlayerRecord{owner, "P", "PITCHING STAFF", team};
         for (int p = 1; p <= 10; ++p)
           csv += team + ",PITCHER " + std::to_string(p) + ",P,,1,3,,,2,5\r\n";
       } else {
-        players[slot] = PlayerRecord{owner, "R", "PLAYER NUMBER " + std::to_string(slot), team, {}};
+        players[slot] = PlayerRecord{owner, "R", "PLAYER NUMBER " + std::to_string(slot), team};
         for (int game = 1; game <= 2; ++game)
           csv += team + ",Player Number " + std::to_string(slot) + ",SS,4,1,2,1,0,0,1\r\n";
       }

@@ -113,7 +113,9 @@ PlayerRecord readPlayerRecord(RecordReader& file) {
   r.positionCode = file.readText();
   r.playerName = file.readText();
   r.mlbTeam = file.readText();
-  for (float StatLine::*number : kStatNumbers) r.*number = file.readNumber();
+  for (float* field :
+       {&r.runs, &r.hits, &r.rbi, &r.homeRuns, &r.walks, &r.atBatsOrStrikeouts, &r.totalPoints})
+    *field = file.readNumber();
   return r;
 }
 
@@ -128,25 +130,14 @@ std::string ownerRecordLine(const OwnerRecord& o) {
 }
 
 std::string playerRecordLines(const PlayerRecord& p, Split split) {
-  return recordLines(p, p, split);
-}
-
-std::string recordLines(const PlayerIdentity& who, const StatLine& numbers, Split split) {
   RecordLine line;
-  std::string out = line.number(who.ownerNumber)
-                        .text(who.positionCode)
-                        .text(who.playerName)
-                        .text(who.mlbTeam)
-                        .end();
-  // The second line ends after homeRuns (kUpdate) or walks (kEntry), or after all seven.
-  const float StatLine::*lastOnSecondLine = split == Split::kUpdate  ? &StatLine::homeRuns
-                                            : split == Split::kEntry ? &StatLine::walks
-                                                                     : &StatLine::totalPoints;
-  for (float StatLine::*number : kStatNumbers) {
-    line.number(numbers.*number);
-    if (number == lastOnSecondLine) out += line.end();
-  }
-  if (split != Split::kOneLine) out += line.end();
+  std::string out =
+      line.number(p.ownerNumber).text(p.positionCode).text(p.playerName).text(p.mlbTeam).end();
+  line.number(p.runs).number(p.hits).number(p.rbi).number(p.homeRuns);
+  if (split == Split::kEntry) line.number(p.walks);
+  out += line.end();
+  if (split == Split::kUpdate) line.number(p.walks);
+  out += line.number(p.atBatsOrStrikeouts).number(p.totalPoints).end();
   return out;
 }
 

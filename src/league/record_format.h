@@ -48,9 +48,8 @@ class RecordLine {
 
 // Where a player record's seven numbers break between its second and third line.
 enum class Split {
-  kEntry,    // runs, hits, rbi, homeRuns, walks / atBatsOrStrikeouts, totalPoints
-  kUpdate,   // runs, hits, rbi, homeRuns / walks, atBatsOrStrikeouts, totalPoints
-  kOneLine,  // all seven on the second line, as a stats entry has them
+  kEntry,   // runs, hits, rbi, homeRuns, walks / atBatsOrStrikeouts, totalPoints
+  kUpdate,  // runs, hits, rbi, homeRuns / walks, atBatsOrStrikeouts, totalPoints
 };
 
 OwnerRecord readOwnerRecord(RecordReader& file);
@@ -58,8 +57,6 @@ PlayerRecord readPlayerRecord(RecordReader& file);
 
 std::string ownerRecordLine(const OwnerRecord& owner);
 std::string playerRecordLines(const PlayerRecord& player, Split split);
-// The four fields of `who` on one line, then the seven numbers, broken as `split` says.
-std::string recordLines(const PlayerIdentity& who, const StatLine& numbers, Split split);
 
 inline constexpr std::string_view kOwnerTerminatorLine = "0,\"\",\"\",\"\",0\r\n";
 inline constexpr std::string_view kPlayerTerminatorLine = "0,\"\",\"\",\"\",0,0,0,0,0,0,0\r\n";

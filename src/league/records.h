@@ -20,18 +20,11 @@ struct OwnerRecord {
   bool operator==(const OwnerRecord&) const = default;
 };
 
-// Whose line it is: the four fields that open a player record and a stats entry.
-struct PlayerIdentity {
+struct PlayerRecord {
   float ownerNumber = 0;  // 0 only in the terminator record
   std::string positionCode;
   std::string playerName;
   std::string mlbTeam;
-  bool operator==(const PlayerIdentity&) const = default;
-};
-
-// The seven numbers of a line: a player's season totals, or one entry's numbers (its points in
-// totalPoints). kStatNumbers lists them in the order every file holds them.
-struct StatLine {
   float runs = 0;
   float hits = 0;
   float rbi = 0;
@@ -39,16 +32,6 @@ struct StatLine {
   float walks = 0;
   float atBatsOrStrikeouts = 0;  // at-bats for a batter, strikeouts for a pitching staff
   float totalPoints = 0;
-  bool operator==(const StatLine&) const = default;
-};
-
-inline constexpr float StatLine::*kStatNumbers[] = {
-    &StatLine::runs,       &StatLine::hits,  &StatLine::rbi,
-    &StatLine::homeRuns,   &StatLine::walks, &StatLine::atBatsOrStrikeouts,
-    &StatLine::totalPoints};
-
-// Initialised as one list of the eleven fields, as before: {owner, code, name, team, runs, ...}.
-struct PlayerRecord : PlayerIdentity, StatLine {
   bool operator==(const PlayerRecord&) const = default;
 };
 

@@ -15,11 +15,26 @@ constexpr std::string_view kWritingToFiles = "WRITING TO FILES";
 }  // namespace
 
 StatsEntry statsEntryOf(const PlayerRecord& player, const EntryValues& entry) {
-  return StatsEntry{player, entry};
+  return StatsEntry{player.ownerNumber, player.positionCode,
+                    player.playerName,  player.mlbTeam,
+                    entry.runs,         entry.hits,
+                    entry.rbi,          entry.homeRuns,
+                    entry.walks,        entry.atBatsOrStrikeouts,
+                    entry.points};
 }
 
 std::string statsEntryLines(const StatsEntry& e) {
-  return recordLines(e, e, Split::kOneLine);
+  RecordLine line;
+  std::string out =
+      line.number(e.ownerNumber).text(e.positionCode).text(e.playerName).text(e.mlbTeam).end();
+  return out += line.number(e.runs)
+                    .number(e.hits)
+                    .number(e.rbi)
+                    .number(e.homeRuns)
+                    .number(e.walks)
+                    .number(e.atBatsOrStrikeouts)
+                    .number(e.points)
+                    .end();
 }
 
 std::string ownerDailyTotalLine(const OwnerDailyTotal& t) {
@@ -93,7 +108,8 @@ void putPlayer(std::string& out, const PlayerRecord& p) {
   putText(out, p.positionCode);
   putText(out, p.playerName);
   putText(out, p.mlbTeam);
-  for (float StatLine::*number : kStatNumbers) putFloat(out, p.*number);
+  for (float x : {p.runs, p.hits, p.rbi, p.homeRuns, p.walks, p.atBatsOrStrikeouts, p.totalPoints})
+    putFloat(out, x);
 }
 
 PlayerRecord readPlayer(CompactReader& in) {
@@ -102,17 +118,21 @@ PlayerRecord readPlayer(CompactReader& in) {
   p.positionCode = in.text();
   p.playerName = in.text();
   p.mlbTeam = in.text();
-  for (float StatLine::*number : kStatNumbers) p.*number = in.number();
+  for (float* x :
+       {&p.runs, &p.hits, &p.rbi, &p.homeRuns, &p.walks, &p.atBatsOrStrikeouts, &p.totalPoints})
+    *x = in.number();
   return p;
 }
 
 // An entry is laid out like a player record, its points where a record has totalPoints.
 StatsEntry entryOfRecord(const PlayerRecord& r) {
-  return {r, r};
+  return {r.ownerNumber, r.positionCode, r.playerName,         r.mlbTeam,    r.runs, r.hits, r.rbi,
+          r.homeRuns,    r.walks,        r.atBatsOrStrikeouts, r.totalPoints};
 }
 
 PlayerRecord recordOfEntry(const StatsEntry& s) {
-  return {s, s};
+  return {s.ownerNumber, s.positionCode, s.playerName,         s.mlbTeam, s.runs, s.hits, s.rbi,
+          s.homeRuns,    s.walks,        s.atBatsOrStrikeouts, s.points};
 }
 
 // The text form, in which runs were kept before the compact one.

@@ -29,12 +29,12 @@ void addStat(PlayerRecord& player, EntryValues& entry, StatField field, float va
 
 float addPitcherPoints(EntryValues& entry, float hits, float runs, float walks, float strikeouts) {
   const float pitcher = pitchingPoints(strikeouts, hits, runs, walks);
-  entry.totalPoints += pitcher;
+  entry.points += pitcher;
   return pitcher;
 }
 
 void scoreBattingEntry(EntryValues& entry) {
-  entry.totalPoints =
+  entry.points =
       battingPoints(entry.atBatsOrStrikeouts, entry.runs, entry.hits, entry.rbi, entry.homeRuns);
 }
 

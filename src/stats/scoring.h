@@ -14,9 +14,18 @@
 
 namespace league {
 
-// What one entry of a stats-entry run has taken so far, its points in totalPoints; all 0 when
-// an entry starts. These are the numbers written to the per-day player file for the entry.
-using EntryValues = StatLine;
+// What one entry of a stats-entry run has taken so far; all 0 when an entry starts. These
+// are the numbers written to the per-day player file for the entry.
+struct EntryValues {
+  float runs = 0;
+  float hits = 0;
+  float rbi = 0;
+  float homeRuns = 0;
+  float walks = 0;
+  float atBatsOrStrikeouts = 0;
+  float points = 0;
+  bool operator==(const EntryValues&) const = default;
+};
 
 enum class ScoringRule { kPitching, kBatting };
 

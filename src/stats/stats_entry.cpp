@@ -242,10 +242,10 @@ class StatsRun {
       showNumber(18, 26, entry_.atBatsOrStrikeouts);
       const float pitcher = addPitcherPoints(entry_, hits, runs, walks, strikeouts);
       showNumber(16, 39, pitcher);
-      showNumber(18, 39, entry_.totalPoints);
+      showNumber(18, 39, entry_.points);
     } while (anotherPitcher());
-    creditEntry(staff, entry_.totalPoints, s_.owners, s_.dailyOwnerPoints);
-    showNumber(18, 39, entry_.totalPoints);
+    creditEntry(staff, entry_.points, s_.owners, s_.dailyOwnerPoints);
+    showNumber(18, 39, entry_.points);
   }
 
   // Only an upper-case Y asks for another pitcher.
@@ -271,8 +271,8 @@ class StatsRun {
     addStat(batter, entry_, kHomeRunsField, askStat(16, 34, Blanking::kTwoBlanks));
     show(16, 30, kOneBlank);
     scoreBattingEntry(entry_);
-    showNumber(16, 40, entry_.totalPoints);
-    creditEntry(batter, entry_.totalPoints, s_.owners, s_.dailyOwnerPoints);
+    showNumber(16, 40, entry_.points);
+    creditEntry(batter, entry_.points, s_.owners, s_.dailyOwnerPoints);
   }
 
   // A number outside the range is asked again at the same place, without a message.

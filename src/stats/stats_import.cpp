@@ -380,7 +380,7 @@ class Day {
                   typedValue(g.batterSums[static_cast<std::size_t>(kBatterStats[i])]));
         scoreBattingEntry(entry);
       }
-      creditEntry(player, entry.totalPoints, owners, dailyOwnerPoints);
+      creditEntry(player, entry.points, owners, dailyOwnerPoints);
       day.statsFile += statsEntryLines(statsEntryOf(player, entry));
 
       const std::optional<int> ownerSlot = ownerSlotOf(player);
@@ -481,7 +481,7 @@ std::string daySummaryText(const DaySummary& summary) {
       out += "AB " + shown(v.atBatsOrStrikeouts) + ", R " + shown(v.runs) + ", H " + shown(v.hits) +
              ", RBI " + shown(v.rbi) + ", HR " + shown(v.homeRuns);
     }
-    out += "; " + shown(v.totalPoints) + " points\n";
+    out += "; " + shown(v.points) + " points\n";
   }
   out += "rows skipped as not rostered: " + std::to_string(summary.skippedRows) + "\n";
   return out;

@@ -351,9 +351,9 @@ std::string fileProblems(const TempDir& dir) {
           if (e.number == kErrPastEndOfFile) break;  // between two records: the end
           throw;
         }
-        StatsEntry e{owner, in.readText(), in.readText(), in.readText(), {}};
+        StatsEntry e{owner, in.readText(), in.readText(), in.readText()};
         for (float* x :
-             {&e.runs, &e.hits, &e.rbi, &e.homeRuns, &e.walks, &e.atBatsOrStrikeouts, &e.totalPoints})
+             {&e.runs, &e.hits, &e.rbi, &e.homeRuns, &e.walks, &e.atBatsOrStrikeouts, &e.points})
           *x = in.readNumber();
         again += owner == 0 ? std::string(kPlayerTerminatorLine) : statsEntryLines(e);
       }

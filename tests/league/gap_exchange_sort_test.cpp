@@ -26,7 +26,7 @@ float seasonOf(const OwnerRecord& o) {
 PlayerTable rosterOf(const std::vector<std::string>& teams) {
   PlayerTable t;
   for (int slot = 1; slot <= static_cast<int>(teams.size()); ++slot)
-    t[slot] = PlayerRecord{1, "R", "PLAYER " + std::to_string(slot), teams[slot - 1], {}};
+    t[slot] = PlayerRecord{1, "R", "PLAYER " + std::to_string(slot), teams[slot - 1]};
   return t;
 }
 

@@ -157,7 +157,7 @@ TEST_F(MessageScreens, SortAndSaveOfOneRecord) {
 TEST_F(MessageScreens, SortAndSaveLeavesSlotsAboveNAndSkipsEmptySlots) {
   session.players = unsortedRoster();
   session.players[2].ownerNumber = 0;  // sorts like any record, but is not written
-  session.players[4] = PlayerRecord{5, "R", "BEYOND", "ATLANTA BRAVES", {}};
+  session.players[4] = PlayerRecord{5, "R", "BEYOND", "ATLANTA BRAVES"};
   sortAndSavePlayers(session, 3, Split::kEntry);
   EXPECT_EQ(dir.read("TMPLAYER"),
             "2,\"I\",\"SMITH, JOE\",\"N.Y. METS\"\r\n0,0,0,0,0\r\n0,-2.5\r\n"

@@ -119,7 +119,7 @@ TEST_F(PlayerEntry, OneBatterOnTheForm) {
   EXPECT_EQ(row(20), "");
   EXPECT_EQ(text(23, 1, 34), kMorePrompt);
   EXPECT_EQ(console.screen().cursorColumn(), 35);
-  EXPECT_EQ(session.players[1], (PlayerRecord{3, "R", "JONES", "CHICAGO CUBS", {}}));
+  EXPECT_EQ(session.players[1], (PlayerRecord{3, "R", "JONES", "CHICAGO CUBS"}));
 }
 
 TEST_F(PlayerEntry, APitchingStaffIsNamedWithoutAQuestion) {
@@ -131,7 +131,7 @@ TEST_F(PlayerEntry, APitchingStaffIsNamedWithoutAQuestion) {
     EXPECT_EQ(row(17), "PLAYER NAME IS : PITCHING STAFF");
     EXPECT_EQ(row(18), "ENTER PLAYER TEAM NUMBER: 26");
     EXPECT_EQ(row(19), "TEAM NAME IS :TORONTO BLUE JAYS");
-    EXPECT_EQ(session.players[1], (PlayerRecord{7, "P", "PITCHING STAFF", "TORONTO BLUE JAYS", {}}));
+    EXPECT_EQ(session.players[1], (PlayerRecord{7, "P", "PITCHING STAFF", "TORONTO BLUE JAYS"}));
     session.channels.closeAll();
   }
 }
@@ -184,7 +184,7 @@ TEST_F(PlayerEntry, RefusedAnswersAreAskedAgainInPlace) {
     EXPECT_THROW(enterPlayers(session), KeysExhausted) << c.refused;
     session.channels.closeAll();
     EXPECT_TRUE(keys.empty());
-    EXPECT_EQ(session.players[1], (PlayerRecord{4, "I", "SMITH", "L.A. DODGERS", {}})) << c.refused;
+    EXPECT_EQ(session.players[1], (PlayerRecord{4, "I", "SMITH", "L.A. DODGERS"})) << c.refused;
     switch (c.field) {
       case kOwner:
         EXPECT_EQ(row(15), retyped(kOwnerPrompt, c.refused, "4")) << c.refused;
@@ -211,14 +211,14 @@ TEST_F(PlayerEntry, AcceptedAnswersAndWhatIsStored) {
     PlayerRecord stored;
   };
   const std::vector<Case> cases = {
-      {"1", "R", "1", {1, "R", "ZED", "ATLANTA BRAVES", {}}},
-      {"20", "r", "26", {20, "R", "ZED", "TORONTO BLUE JAYS", {}}},
-      {"1.5", "I", "2.5", {1.5f, "I", "ZED", "BALTIMORE ORIOLES", {}}},
-      {" 7", "i", "3.5", {7, "I", "ZED", "CALIFORNIA ANGELS", {}}},
-      {"&H14", " R", "25.5", {20, "R", "ZED", "TORONTO BLUE JAYS", {}}},
-      {"2E1", "\"R\"", "21", {20, "R", "ZED", "ST.LOUIS CARDS", {}}},
-      {"19.999", "R,I", "1.4", {19.999f, "R", "ZED", "ATLANTA BRAVES", {}}},
-      {"5ABC", " p", "24.6XYZ", {5, "P", "PITCHING STAFF", "TEXAS RANGERS", {}}},
+      {"1", "R", "1", {1, "R", "ZED", "ATLANTA BRAVES"}},
+      {"20", "r", "26", {20, "R", "ZED", "TORONTO BLUE JAYS"}},
+      {"1.5", "I", "2.5", {1.5f, "I", "ZED", "BALTIMORE ORIOLES"}},
+      {" 7", "i", "3.5", {7, "I", "ZED", "CALIFORNIA ANGELS"}},
+      {"&H14", " R", "25.5", {20, "R", "ZED", "TORONTO BLUE JAYS"}},
+      {"2E1", "\"R\"", "21", {20, "R", "ZED", "ST.LOUIS CARDS"}},
+      {"19.999", "R,I", "1.4", {19.999f, "R", "ZED", "ATLANTA BRAVES"}},
+      {"5ABC", " p", "24.6XYZ", {5, "P", "PITCHING STAFF", "TEXAS RANGERS"}},
   };
   for (const Case& c : cases) {
     startEmptyLeague();

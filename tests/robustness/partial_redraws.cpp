@@ -61,11 +61,9 @@ void writeLeague(const std::string& folder) {
   PlayerTable players;
   for (int slot = 1; slot <= 6; ++slot) {
     const std::string team = "MLB TEAM " + std::to_string(10 + (slot - 1) / 3);
-    players[slot] =
-        slot == 1
-            ? PlayerRecord{1, "P", "PITCHING STAFF", team, {}}
-            : PlayerRecord{
-                  float(slot % 4 + 1), "R", "PLAYER NUMBER " + std::to_string(slot), team, {}};
+    players[slot] = slot == 1 ? PlayerRecord{1, "P", "PITCHING STAFF", team}
+                              : PlayerRecord{float(slot % 4 + 1), "R",
+                                             "PLAYER NUMBER " + std::to_string(slot), team};
   }
   PosixFileStore store(folder);
   auto write = [&](const std::string& name, const std::string& bytes) {

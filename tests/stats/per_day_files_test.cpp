@@ -31,7 +31,7 @@ TEST(PerDayRecords, StatsEntryIsTwoLinesLaidOutLikeAPlayer) {
     EXPECT_EQ(read.ownerNumber, c.entry.ownerNumber);
     EXPECT_EQ(read.mlbTeam, c.entry.mlbTeam);
     EXPECT_EQ(read.atBatsOrStrikeouts, c.entry.atBatsOrStrikeouts);
-    EXPECT_EQ(read.totalPoints, c.entry.totalPoints);
+    EXPECT_EQ(read.totalPoints, c.entry.points);
   }
 }
 
@@ -53,13 +53,13 @@ void expectSameEntry(const RunEntry& read, const RunEntry& e) {
                             read.entry.runs,        read.entry.hits,
                             read.entry.rbi,         read.entry.homeRuns,
                             read.entry.walks,       read.entry.atBatsOrStrikeouts,
-                            read.entry.totalPoints};
+                            read.entry.points};
   const PlayerRecord asKept{e.entry.ownerNumber, e.entry.positionCode,
                             e.entry.playerName,  e.entry.mlbTeam,
                             e.entry.runs,        e.entry.hits,
                             e.entry.rbi,         e.entry.homeRuns,
                             e.entry.walks,       e.entry.atBatsOrStrikeouts,
-                            e.entry.totalPoints};
+                            e.entry.points};
   EXPECT_EQ(asRead, asKept);
 }
 

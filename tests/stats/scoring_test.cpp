@@ -108,7 +108,7 @@ class Scoring : public DialogueTest, public ::testing::WithParamInterface<Scorin
     RecordReader in(line);
     EntryValues e;
     for (float* field :
-         {&e.runs, &e.hits, &e.rbi, &e.homeRuns, &e.walks, &e.atBatsOrStrikeouts, &e.totalPoints})
+         {&e.runs, &e.hits, &e.rbi, &e.homeRuns, &e.walks, &e.atBatsOrStrikeouts, &e.points})
       *field = in.readNumber();
     return e;
   }
@@ -139,7 +139,7 @@ TEST_P(Scoring, EntryReachesEveryTotal) {
   expected.homeRuns += e.homeRuns;
   expected.walks += e.walks;
   expected.atBatsOrStrikeouts += e.atBatsOrStrikeouts;
-  expected.totalPoints += e.totalPoints;
+  expected.totalPoints += e.points;
   ASSERT_EQ(loadPlayers(session), 1);
   EXPECT_EQ(session.players[1], expected);
 

@@ -50,7 +50,7 @@ std::string playerBytes(const std::vector<PlayerRecord>& players, Split split) {
 std::vector<PlayerRecord> rosterOnTeams(const std::vector<const char*>& teams) {
   std::vector<PlayerRecord> players;
   for (std::size_t i = 0; i < teams.size(); ++i)
-    players.push_back(PlayerRecord{1, "R", "PLAYER " + std::to_string(i + 1), teams[i], {}});
+    players.push_back(PlayerRecord{1, "R", "PLAYER " + std::to_string(i + 1), teams[i]});
   return players;
 }
 
@@ -163,7 +163,7 @@ TEST_F(StatsEntryRun, LastRecordShowsOnRowTwoOnlyAtTheLastPlayer) {
 // blanks row 9 again before it draws.
 TEST_F(StatsEntryRun, ALongNameSpillsOntoRowNineAndTheNextScreenBlanksIt) {
   const std::string longName = "ABCDEFGHIJKLMNOPQRSTUVWXYZABCD";
-  PlayerRecord first{1, "R", longName, "ATLANTA BRAVES", {}};
+  PlayerRecord first{1, "R", longName, "ATLANTA BRAVES"};
   writeLeague({kAble}, {first, kJones});
   EXPECT_FALSE(runs("D\r"));
   EXPECT_EQ(text(8, 31, 30), longName);
@@ -410,7 +410,7 @@ TEST_F(StatsEntryRun, AFullRosterOfTwoHundredIsEnteredToTheLastPlayer) {
   for (int i = 1; i <= kMaxPlayers; ++i)
     players.push_back(PlayerRecord{float((i - 1) % kMaxOwners + 1), "R",
                                    "PLAYER " + std::to_string(i),
-                                   "TEAM " + std::to_string(100 + (i - 1) / 8), {}});
+                                   "TEAM " + std::to_string(100 + (i - 1) / 8)});
   writeLeague(owners, players);
 
   std::string script = "D\r";
@@ -440,7 +440,7 @@ TEST_F(StatsEntryRun, AFullRosterOfTwoHundredIsEnteredToTheLastPlayer) {
 TEST_F(StatsEntryRun, PlayerTwoHundredIsBrowsedEnteredAndWrittenBack) {
   std::vector<PlayerRecord> players;
   for (int i = 1; i <= kMaxPlayers; ++i)
-    players.push_back(PlayerRecord{2, "R", "PLAYER " + std::to_string(i), "SAME TEAM", {}});
+    players.push_back(PlayerRecord{2, "R", "PLAYER " + std::to_string(i), "SAME TEAM"});
   writeLeague({kAble, kBaker}, players);
   std::string script = "D\r";
   for (int i = 1; i < kMaxPlayers; ++i) script += "N\r";

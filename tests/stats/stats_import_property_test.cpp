@@ -356,7 +356,7 @@ TEST(ImportNumbers, ABattersRowsAreAddedUpInDecimalAsTheOperatorWould) {
   LoadedLeague league;
   league.owners[1] = OwnerRecord{1, "ABLE", "", "ACES", 0};
   league.ownerCount = 1;
-  league.players[1] = PlayerRecord{1, "R", "JONES", "BOSTON RED SOX", {}};
+  league.players[1] = PlayerRecord{1, "R", "JONES", "BOSTON RED SOX"};
   league.playerCount = 1;
   const ImportedDay day =
       importDay(league,

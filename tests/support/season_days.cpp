@@ -82,8 +82,8 @@ void SeasonDays::enterDay(int day) {
     player.hits += e.hits;
     player.rbi += e.rbi;
     player.homeRuns += e.homeRuns;
-    e.totalPoints = battingPoints(e.atBatsOrStrikeouts, e.runs, e.hits, e.rbi, e.homeRuns);
-    creditEntry(player, e.totalPoints, s.owners, s.dailyOwnerPoints);
+    e.points = battingPoints(e.atBatsOrStrikeouts, e.runs, e.hits, e.rbi, e.homeRuns);
+    creditEntry(player, e.points, s.owners, s.dailyOwnerPoints);
     const StatsEntry entry = statsEntryOf(player, e);
     appendStatsEntry(s, entry);
     keepRunEntry(s, p, player, entry);
