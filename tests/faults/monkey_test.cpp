@@ -352,9 +352,7 @@ std::string fileProblems(const TempDir& dir) {
           throw;
         }
         StatsEntry e{owner, in.readText(), in.readText(), in.readText()};
-        for (float* x :
-             {&e.runs, &e.hits, &e.rbi, &e.homeRuns, &e.walks, &e.atBatsOrStrikeouts, &e.points})
-          *x = in.readNumber();
+        for (float PlayerRecord::*number : kStatNumbers) e.*number = in.readNumber();
         again += owner == 0 ? std::string(kPlayerTerminatorLine) : statsEntryLines(e);
       }
       if (again != *bytes) problem("TMSTATS.TMP is not whole records:\n" + *bytes);
