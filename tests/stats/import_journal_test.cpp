@@ -47,9 +47,11 @@ std::string playerBytes(const std::vector<PlayerRecord>& players) {
   return playerFileBytes(t, static_cast<int>(players.size()), Split::kEntry);
 }
 
+const char* const kDataFiles[] = {"OWNERMAS", "TMPLAYER", "TMSTATS.TMP", "DAILYTOT.TMP"};
+
 std::map<std::string, std::optional<std::string>> dataFiles(const TempDir& dir) {
   std::map<std::string, std::optional<std::string>> files;
-  for (const std::string& name : journalledFileNames()) files[name] = dir.read(name);
+  for (const char* name : kDataFiles) files[name] = dir.read(name);
   return files;
 }
 
@@ -226,7 +228,7 @@ TEST_F(ImportCrashPoints, FailingAtEveryPointReportsItOrSavesTheWholeDay) {
   ASSERT_GE(points, 20);
   const auto beforeFiles = [&] {
     std::map<std::string, std::optional<std::string>> files;
-    for (const std::string& name : journalledFileNames()) files[name] = before.at(name);
+    for (const char* name : kDataFiles) files[name] = before.at(name);
     return files;
   }();
   int refused = 0, saved = 0;
@@ -264,7 +266,7 @@ TEST_F(ImportCrashPoints, KilledAtEveryPointTheDayIsWholeOrAbsent) {
   const long points = pointsOfTheImport();
   const auto beforeFiles = [&] {
     std::map<std::string, std::optional<std::string>> files;
-    for (const std::string& name : journalledFileNames()) files[name] = before.at(name);
+    for (const char* name : kDataFiles) files[name] = before.at(name);
     return files;
   }();
   int absent = 0, whole = 0;

@@ -57,5 +57,6 @@ extern const Command kRestoreCommand;
 extern const Command kImportCommand;
 extern const Command kExportCommand;
 extern const Command kPrintCommand;
+extern const Command kTeamsCommand;
 
 }  // namespace league

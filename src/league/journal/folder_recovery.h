@@ -27,7 +27,7 @@
 
 namespace league {
 
-// OWNERMAS, TMPLAYER, TMSTATS.TMP, DAILYTOT.TMP.
+// OWNERMAS, TMPLAYER, TMSTATS.TMP, DAILYTOT.TMP and CLUBLIST (a league's own club list).
 const std::vector<std::string>& journalledFileNames();
 bool isJournalledFile(const std::string& name);
 
