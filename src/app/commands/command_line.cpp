@@ -16,6 +16,7 @@ namespace league {
 namespace {
 
 constexpr std::string_view kDateOption = "--date";
+constexpr std::string_view kUsagePrefix = "usage: league [-C DIR] ";
 constexpr std::string_view kSynopsis = "usage: league [-C DIR] [COMMAND [ARGUMENTS]]";
 constexpr std::string_view kMoreHelp = "Try 'league --help' for more information.";
 constexpr std::string_view kFolderBusy =
@@ -225,6 +226,14 @@ void writeUsageLine(std::ostream& err) {
   err << kSynopsis << '\n' << kMoreHelp << '\n';
 }
 
+bool checkCommandArguments(const Command& command, const std::vector<std::string>& arguments,
+                           std::ostream& err) {
+  std::optional<std::string> fault = command.checkArguments(arguments);
+  if (!fault) return true;
+  err << "league: " << *fault << '\n' << kUsagePrefix << command.usage << '\n';
+  return false;
+}
+
 int runCommandLine(const std::vector<std::string>& words, CommandTable table,
                    ConsoleProgram consoleProgram, std::ostream& out, std::ostream& err) {
   std::optional<Invocation> invocation = parseCommandLine(words, table, err);
@@ -237,11 +246,12 @@ int runCommandLine(const std::vector<std::string>& words, CommandTable table,
       out << "league " << kProgramVersion << '\n';
       return kExitSuccess;
     case Invocation::Kind::kCommandHelp:
-      out << "usage: league [-C DIR] " << invocation->command->usage << '\n'
+      out << kUsagePrefix << invocation->command->usage << '\n'
           << invocation->command->summary << '\n';
       return kExitSuccess;
     case Invocation::Kind::kCommand:
-      if (!invocation->command->checkArguments(invocation->arguments, err)) return kExitUsage;
+      if (!checkCommandArguments(*invocation->command, invocation->arguments, err))
+        return kExitUsage;
       return runCommand(*invocation, out, err);
     case Invocation::Kind::kConsoleProgram:
       break;
