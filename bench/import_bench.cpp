@@ -13,7 +13,7 @@
 #include "league/master_files.h"
 #include "league/posix_file_store.h"
 #include "league/record_format.h"
-#include "stats/csv_reader.h"
+#include "boxscores/csv_reader.h"
 #include "stats/stats_import.h"
 
 namespace league {

@@ -12,7 +12,7 @@
 #include "fuzz_session.h"
 #include "league/master_files.h"
 #include "league/record_format.h"
-#include "stats/csv_reader.h"
+#include "boxscores/csv_reader.h"
 #include "stats/stats_import.h"
 
 namespace {

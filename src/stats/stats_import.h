@@ -21,6 +21,8 @@
 // so that 0.1 + 0.2 is the 0.3 the operator would type.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -29,15 +31,20 @@
 
 #include "league/file_store.h"
 #include "league/records.h"
-#include "stats/csv_reader.h"
+#include "boxscores/box_lines.h"
+#include "boxscores/csv_reader.h"
 #include "stats/scoring.h"
 
 namespace league {
 
 // A file whose rows cannot be imported. line is the line of the file (0: none in particular).
+// file is the file's name as the import was given it ("": the one file of the import).
 struct ImportError : std::runtime_error {
   ImportError(int at, const std::string& message) : std::runtime_error(message), line(at) {}
+  ImportError(std::string in, int at, const std::string& message)
+      : std::runtime_error(message), line(at), file(std::move(in)) {}
   int line;
+  std::string file;
 };
 
 // The league's own files cannot give a day to credit: missing, damaged, no owners, no players.
@@ -74,12 +81,36 @@ struct OwnerDay {
   float points = 0;
 };
 
+// What became of a file's lines (a line: one player's batting and/or pitching of one game).
+// A line is credited when any part of it was.
+struct LineCounts {
+  int read = 0;
+  int credited = 0;
+  int notRostered = 0;  // of a club of the league's list, matching no roster entry
+  int otherClubs = 0;   // of a club not in the league's list
+  int refused = 0;      // of a player a roster name fits together with another player
+  LineCounts& operator+=(const LineCounts& other);
+};
+
+struct FileAccount {
+  std::string name;
+  BoxFormat format = BoxFormat::kCsv;
+  LineCounts lines;
+  std::vector<std::string> unreadColumns;
+};
+
 struct DaySummary {
   std::string gameDate;
   std::vector<OwnerDay> owners;        // every loaded owner, in team-number order
   std::vector<CreditedEntry> entries;  // in roster order
-  int rows = 0;
-  int skippedRows = 0;  // rows that match no roster entry
+  std::vector<FileAccount> files;      // in the order given
+  LineCounts total;
+  std::vector<std::string> otherClubs;   // the clubs not in the league's list, as written
+  std::vector<std::string> refusals;     // each roster name that fits two players, and them
+  std::vector<std::string> moved;        // rostered players credited for another club
+  std::vector<std::string> idleEntries;  // roster entries with no line, "NAME (TEAM)"
+  int rows = 0;         // the lines read
+  int skippedRows = 0;  // the lines not credited
 };
 
 // The new bytes of the four files and what they credit.
@@ -91,10 +122,36 @@ struct ImportedDay {
   DaySummary summary;
 };
 
+// The index of a club in the league's list of clubs, by any of its names; nothing for a club
+// not in it.
+using ClubLookup = std::function<std::optional<std::size_t>(std::string_view)>;
+
+// A file of the day, read into its box lines; name is how the operator gave it.
+struct DayFile {
+  std::string name;
+  BoxFile box;
+};
+
+// The day of the box lines of every file, in the order given. A line's club is looked up in
+// clubs; without them the league's clubs are the teams of its roster, matched by name.
+//
+// A batter's lines go to the batting roster entry of his club whose name names him alone
+// among that club's players of the day: his whole name first; else his last name, an
+// initial and his last name, or "LAST, FIRST" (case, accents, full stops, apostrophes,
+// hyphens and a Jr./Sr./II/III/IV not counted). A roster name that fits two players is
+// refused: neither is credited, and the summary names them. A rostered player with no line
+// for his own club is credited with the lines of another club's player when his name names
+// only that one player of the day and no other roster entry names him (he has been traded);
+// the summary lists him. A pitcher's line goes to his club's pitching staff.
+ImportedDay importBoxDay(const LoadedLeague& league, const std::vector<DayFile>& files,
+                         std::string_view gameDate, const ClubLookup* clubs = nullptr);
+
+// The day of one CSV file.
 ImportedDay importDay(const LoadedLeague& league, const CsvFile& csv, std::string_view gameDate);
 
-// What the day credits, as lines for the operator to read.
-std::string daySummaryText(const DaySummary& summary);
+// What the day credits, as lines for the operator to read; verbose names every roster entry
+// that had no line.
+std::string daySummaryText(const DaySummary& summary, bool verbose = false);
 
 // The date at the head of a DAILYTOT.TMP: the latest stats day. Nothing when the file does
 // not hold one.

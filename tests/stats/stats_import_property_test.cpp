@@ -14,7 +14,7 @@
 
 #include "league/master_files.h"
 #include "league/record_format.h"
-#include "stats/csv_reader.h"
+#include "boxscores/csv_reader.h"
 #include "stats/stats_entry.h"
 #include "stats/stats_import.h"
 #include "support/dialogue.h"

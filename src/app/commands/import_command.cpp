@@ -17,7 +17,7 @@
 #include "league/journal/folder_recovery.h"
 #include "league/journal/journal.h"
 #include "league/posix_file_store.h"
-#include "stats/csv_reader.h"
+#include "boxscores/csv_reader.h"
 #include "stats/stats_import.h"
 
 namespace league {
