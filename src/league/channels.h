@@ -1,4 +1,4 @@
-// The four file channels. Each data file always uses the same channel; opening a channel
+// The file channels. Each data file always uses the same channel; opening a channel
 // that is already open raises error 55.
 //
 // A channel open for writing rewrites its file crash-safely: the new contents are put in
@@ -25,6 +25,8 @@ inline constexpr DataFile kOwnerMaster{1, "OWNERMAS"};
 inline constexpr DataFile kPlayerMaster{2, "TMPLAYER"};
 inline constexpr DataFile kStatsFile{3, "TMSTATS.TMP"};
 inline constexpr DataFile kDailyTotalsFile{4, "DAILYTOT.TMP"};
+// The league's own club list (club_file.h); a league without one has no such file.
+inline constexpr DataFile kClubFile{5, "CLUBLIST"};
 
 class Channels {
  public:
@@ -55,7 +57,7 @@ class Channels {
   const Open& slot(const DataFile& file) const;
 
   FileStore& store_;
-  std::array<Open, 4> open_{};
+  std::array<Open, 5> open_{};
 };
 
 }  // namespace league

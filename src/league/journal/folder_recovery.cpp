@@ -12,7 +12,8 @@ namespace league {
 
 const std::vector<std::string>& journalledFileNames() {
   static const std::vector<std::string> names = {kOwnerMaster.name, kPlayerMaster.name,
-                                                 kStatsFile.name, kDailyTotalsFile.name};
+                                                 kStatsFile.name, kDailyTotalsFile.name,
+                                                 kClubFile.name};
   return names;
 }
 

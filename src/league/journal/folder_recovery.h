@@ -28,7 +28,7 @@ namespace league {
 
 inline constexpr std::string_view kChangedOutside = "changed outside the program";
 
-// OWNERMAS, TMPLAYER, TMSTATS.TMP, DAILYTOT.TMP.
+// OWNERMAS, TMPLAYER, TMSTATS.TMP, DAILYTOT.TMP and CLUBLIST (a league's own club list).
 const std::vector<std::string>& journalledFileNames();
 bool isJournalledFile(const std::string& name);
 

@@ -19,7 +19,8 @@ namespace league {
 namespace {
 
 // Every file the journal keeps, whatever the state asked for.
-constexpr DataFile kJournalledFiles[] = {kOwnerMaster, kPlayerMaster, kStatsFile, kDailyTotalsFile};
+constexpr DataFile kJournalledFiles[] = {kOwnerMaster, kPlayerMaster, kStatsFile, kDailyTotalsFile,
+                                         kClubFile};
 
 constexpr const char* kSchema = R"sql(
   CREATE TABLE blobs(id INTEGER PRIMARY KEY, hash INTEGER NOT NULL, bytes BLOB NOT NULL);

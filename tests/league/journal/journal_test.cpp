@@ -20,7 +20,8 @@ namespace {
 const FolderState kNothing = {{"OWNERMAS", std::nullopt},
                               {"TMPLAYER", std::nullopt},
                               {"TMSTATS.TMP", std::nullopt},
-                              {"DAILYTOT.TMP", std::nullopt}};
+                              {"DAILYTOT.TMP", std::nullopt},
+                              {"CLUBLIST", std::nullopt}};
 
 FolderState with(FolderState state, const FolderState& changes) {
   for (const auto& [name, bytes] : changes) state[name] = bytes;
