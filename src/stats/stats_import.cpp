@@ -10,6 +10,7 @@
 #include "console/answer.h"
 #include "console/number_form.h"
 #include "console/text_fold.h"
+#include "league/club_file.h"
 #include "league/master_files.h"
 #include "league/record_format.h"
 #include "league/session.h"
@@ -280,11 +281,10 @@ class Day {
   Day(const LoadedLeague& league, const std::vector<DayFile>& files, const ClubLookup* clubs)
       : league_(league), files_(files), clubs_(clubs) {
     gathered_.resize(static_cast<std::size_t>(league.playerCount) + 1);
-    if (!clubs_) {
-      // Without a club list, the league's clubs are the teams of its roster.
-      for (int slot = 1; slot <= league.playerCount; ++slot)
-        rosterClubs_.emplace(matchKey(league.players[slot].mlbTeam), rosterClubs_.size());
-    }
+    // A roster team that is no club of the list still matches its own name, as written.
+    for (int slot = 1; slot <= league.playerCount; ++slot)
+      rosterClubs_.emplace(matchKey(league.players[slot].mlbTeam),
+                           kRosterTeams + rosterClubs_.size());
     entryClub_.resize(gathered_.size());
     entryWords_.resize(gathered_.size());
     for (int slot = 1; slot <= league.playerCount; ++slot) {
@@ -343,8 +343,15 @@ class Day {
   }
 
  private:
+  // Past the clubs of any list: the teams of the roster that are none of its clubs.
+  static constexpr std::size_t kRosterTeams = 1 << 20;
+
   std::optional<std::size_t> clubOf(std::string_view name) const {
-    if (clubs_) return (*clubs_)(name);
+    if (clubs_) {
+      if (auto club = (*clubs_)(name)) return club;
+    } else if (league_.clubs.size() > 0) {
+      if (auto club = league_.clubs.find(name)) return club;
+    }
     auto it = rosterClubs_.find(matchKey(name));
     if (it == rosterClubs_.end()) return std::nullopt;
     return it->second;
@@ -740,6 +747,11 @@ LoadedLeague loadLeague(FileStore& files) {
   if (league.playerCount == 0) throw LeagueFilesError("TMPLAYER holds no players");
   league.owners = std::move(s.owners);
   league.players = std::move(s.players);
+  try {
+    league.clubs = loadClubList(files);
+  } catch (const LeagueError& e) {
+    throw LeagueFilesError(std::string(kClubFileName) + " cannot be read: " + e.what());
+  }
   return league;
 }
 

@@ -29,6 +29,7 @@
 #include <string_view>
 #include <vector>
 
+#include "league/club_list.h"
 #include "league/file_store.h"
 #include "league/records.h"
 #include "boxscores/box_lines.h"
@@ -54,6 +55,7 @@ struct LeagueFilesError : std::runtime_error {
 
 // The league as a stats-entry run loads it.
 struct LoadedLeague {
+  ClubList clubs;  // the league's list of clubs (empty: the teams of the roster)
   OwnerTable owners;
   int ownerCount = 0;
   PlayerTable players;
@@ -133,7 +135,8 @@ struct DayFile {
 };
 
 // The day of the box lines of every file, in the order given. A line's club is looked up in
-// clubs; without them the league's clubs are the teams of its roster, matched by name.
+// clubs, or without them in the league's list; a roster team that is in neither is matched
+// by its name as written.
 //
 // A batter's lines go to the batting roster entry of his club whose name names him alone
 // among that club's players of the day: his whole name first; else his last name, an
