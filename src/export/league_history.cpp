@@ -35,6 +35,7 @@ LeagueSnapshot snapshotOfHistory(LeagueHistory& journal) {
   LeagueFiles latest = journal.stateAfter(history.back().number);
   snapshot.owners = fileOf(latest, kOwnerMaster.name);
   snapshot.players = fileOf(latest, kPlayerMaster.name);
+  snapshot.clubs = fileOf(latest, kClubFile.name);
   for (const StandingDay& d : standingDays(history)) {
     LeagueFiles after = d.commit == history.back().number ? latest : journal.stateAfter(d.commit);
     snapshot.days.push_back(
@@ -47,6 +48,7 @@ LeagueSnapshot snapshotOfFiles(const LeagueFiles& files) {
   LeagueSnapshot snapshot;
   snapshot.owners = fileOf(files, kOwnerMaster.name);
   snapshot.players = fileOf(files, kPlayerMaster.name);
+  snapshot.clubs = fileOf(files, kClubFile.name);
   if (auto totals = fileOf(files, kDailyTotalsFile.name)) {
     RecordReader in(*totals);
     std::string date = in.readText();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "league/club_file.h"
 #include "league/record_format.h"
 
 namespace league {
@@ -85,9 +86,17 @@ std::vector<Standing> rankOwners(const std::vector<OwnerRecord>& owners,
   return standings;
 }
 
+const std::string& LeagueView::clubText(const std::string& team) const {
+  // A league of the built-in 1990 list shows its files' texts exactly as they always were.
+  if (clubs.kind() == ClubList::Kind::kBuiltIn1990 || clubs.findText(team)) return team;
+  if (const std::optional<std::size_t> club = clubs.find(team)) return clubs[*club].text;
+  return team;
+}
+
 LeagueView viewOf(const LeagueSnapshot& snapshot) {
   LeagueView view;
   view.commit = snapshot.commit;
+  view.clubs = snapshot.clubs ? clubListOf(readClubFile(*snapshot.clubs)) : builtIn1990Clubs();
   view.owners = readOwners(snapshot.owners);
   std::vector<PlayerRecord> players = readPlayers(snapshot.players);
   std::stable_sort(

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "league/club_list.h"
 #include "league/records.h"
 
 namespace league {
@@ -26,6 +27,7 @@ struct LeagueSnapshot {
   std::optional<std::int64_t> commit;  // the journal commit the files are from
   ExportFileBytes owners;              // OWNERMAS
   ExportFileBytes players;             // TMPLAYER
+  ExportFileBytes clubs;               // CLUBLIST: nothing for the built-in list of 1990
   std::vector<DaySnapshot> days;       // the season's stats days, oldest first
 };
 
@@ -57,12 +59,17 @@ struct LeagueView {
   std::vector<PlayerRecord> players;  // in owner-number order, TMPLAYER's order within an owner
   std::vector<SeasonDay> days;
   std::vector<Standing> standings;  // highest season points first, ties in team-number order
+  ClubList clubs;                   // the league's club list
 
   const OwnerRecord* owner(float teamNumber) const;
+  // A roster entry's team as the league's list writes it: the text of the club it names, or
+  // the entry's own text when it names none (and always in a league of the 1990 list).
+  const std::string& clubText(const std::string& team) const;
 };
 
 // Reads the snapshot's files as the standard loads do; a missing master file is a league
-// with no records. A damaged file raises its error number (62 for a file that ends early).
+// with no records, a missing club list the built-in list of 1990. A damaged file raises its
+// error number (62 for a file that ends early, 141 for a club list that is no list).
 LeagueView viewOf(const LeagueSnapshot& snapshot);
 
 // Ranks with ties: owners with equal season points share a rank, and the next rank counts

@@ -423,12 +423,13 @@ class Page {
           any = true;
         }
         out_ += "<tr><td class=\"text\">" + esc(p.playerName) + "</td><td>" + esc(p.positionCode) +
-                "</td><td class=\"text wide\">" + esc(p.mlbTeam) + "</td><td class=\"num\">" +
-                plainNumber(p.runs) + "</td><td class=\"num\">" + plainNumber(p.hits) +
-                "</td><td class=\"num\">" + plainNumber(p.rbi) + "</td><td class=\"num\">" +
-                plainNumber(p.homeRuns) + "</td><td class=\"num\">" + plainNumber(p.walks) +
-                "</td><td class=\"num\">" + plainNumber(p.atBatsOrStrikeouts) +
-                "</td><td class=\"num\">" + plainNumber(p.totalPoints) + "</td></tr>\n";
+                "</td><td class=\"text wide\">" + esc(v_.clubText(p.mlbTeam)) +
+                "</td><td class=\"num\">" + plainNumber(p.runs) + "</td><td class=\"num\">" +
+                plainNumber(p.hits) + "</td><td class=\"num\">" + plainNumber(p.rbi) +
+                "</td><td class=\"num\">" + plainNumber(p.homeRuns) + "</td><td class=\"num\">" +
+                plainNumber(p.walks) + "</td><td class=\"num\">" +
+                plainNumber(p.atBatsOrStrikeouts) + "</td><td class=\"num\">" +
+                plainNumber(p.totalPoints) + "</td></tr>\n";
       }
       if (any)
         out_ += "</tbody>\n</table></div>\n";

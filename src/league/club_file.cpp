@@ -18,8 +18,8 @@ std::string likeness(std::string_view text) {
 }
 
 [[noreturn]] void damaged(int line, const std::string& reason) {
-  throw LeagueError(kErrDamagedClubList, std::string(kClubFileName) + ":" +
-                                             std::to_string(line) + ": " + reason);
+  throw LeagueError(kErrDamagedClubList,
+                    std::string(kClubFileName) + ":" + std::to_string(line) + ": " + reason);
 }
 
 }  // namespace

@@ -3,9 +3,9 @@
 #include <chrono>
 #include <string>
 
+#include "league/club_file.h"
 #include "league/master_files.h"
 #include "league/message_screens.h"
-#include "league/club_file.h"
 #include "players/mlb_team_list.h"
 #include "stats/scoring.h"
 

@@ -278,8 +278,8 @@ struct DayPlayer {
 
 class Day {
  public:
-  Day(const LoadedLeague& league, const std::vector<DayFile>& files, const ClubLookup* clubs)
-      : league_(league), files_(files), clubs_(clubs) {
+  Day(const LoadedLeague& league, const std::vector<DayFile>& files)
+      : league_(league), files_(files) {
     gathered_.resize(static_cast<std::size_t>(league.playerCount) + 1);
     // A roster team that is no club of the list still matches its own name, as written.
     for (int slot = 1; slot <= league.playerCount; ++slot)
@@ -289,7 +289,7 @@ class Day {
     entryWords_.resize(gathered_.size());
     for (int slot = 1; slot <= league.playerCount; ++slot) {
       const PlayerRecord& p = league.players[slot];
-      entryClub_[static_cast<std::size_t>(slot)] = clubOf(p.mlbTeam);
+      entryClub_[static_cast<std::size_t>(slot)] = rosterClub(p.mlbTeam);
       if (scoringRuleFor(p) == ScoringRule::kPitching) {
         if (auto club = entryClub_[static_cast<std::size_t>(slot)]) staffs_[*club].push_back(slot);
       } else {
@@ -313,8 +313,8 @@ class Day {
         const BoxLine& line = lines[i];
         if (line.batting) numbers_[f][i].first = numbersOf(f, line, *line.batting);
         if (line.pitching) numbers_[f][i].second = numbersOf(f, line, *line.pitching);
-        lineClubs_[f][i] = clubOf(line.club);
       }
+      resolveClubs(f);
     }
     gatherPlayers();
     matchBatters();
@@ -346,15 +346,74 @@ class Day {
   // Past the clubs of any list: the teams of the roster that are none of its clubs.
   static constexpr std::size_t kRosterTeams = 1 << 20;
 
-  std::optional<std::size_t> clubOf(std::string_view name) const {
-    if (clubs_) {
-      if (auto club = (*clubs_)(name)) return club;
-    } else if (league_.clubs.size() > 0) {
-      if (auto club = league_.clubs.find(name)) return club;
-    }
-    auto it = rosterClubs_.find(matchKey(name));
+  // A roster entry's club: the club of the list its team is, by its text or another name; a
+  // team that is none matches its own name as written.
+  std::optional<std::size_t> rosterClub(const std::string& text) const {
+    const ClubList& clubs = league_.clubs;
+    if (std::optional<std::size_t> club = clubs.findText(text)) return club;
+    if (std::optional<std::size_t> club = clubs.find(text)) return club;
+    return rosterTeam(text);
+  }
+
+  std::optional<std::size_t> rosterTeam(std::string_view text) const {
+    auto it = rosterClubs_.find(matchKey(text));
     if (it == rosterClubs_.end()) return std::nullopt;
     return it->second;
+  }
+
+  // Each line's club, every distinct text of the file worked out once. A code that stands
+  // for two clubs in different tables is taken from the table the file's other codes come
+  // from, or refused when they do not tell.
+  void resolveClubs(std::size_t f) {
+    const std::vector<BoxLine>& lines = files_[f].box.lines;
+    const ClubList& clubs = league_.clubs;
+    struct Text {
+      std::optional<std::size_t> club;
+      bool shared = false;
+      int firstLine = 0;
+    };
+    std::unordered_map<std::string_view, Text> texts;
+    int votes[2] = {0, 0};
+    for (const BoxLine& line : lines) {
+      auto [it, added] = texts.try_emplace(line.club);
+      if (!added) {
+        if (it->second.club && !it->second.shared) {
+          const std::vector<ClubList::Match> m = clubs.matches(line.club);
+          if (m.size() == 1 && !m[0].byName && m[0].tables == kLeagueCodes) ++votes[0];
+          if (m.size() == 1 && !m[0].byName && m[0].tables == kRetrosheetCodes) ++votes[1];
+        }
+        continue;
+      }
+      Text& t = it->second;
+      t.firstLine = line.line;
+      const std::vector<ClubList::Match> matches = clubs.matches(line.club);
+      if (matches.size() > 1) {
+        t.shared = true;
+      } else if (matches.size() == 1) {
+        t.club = matches[0].club;
+        if (!matches[0].byName && matches[0].tables == kLeagueCodes) ++votes[0];
+        if (!matches[0].byName && matches[0].tables == kRetrosheetCodes) ++votes[1];
+      } else {
+        t.club = rosterTeam(line.club);
+      }
+    }
+    const unsigned table = votes[0] > 0 && votes[1] == 0   ? kLeagueCodes
+                           : votes[1] > 0 && votes[0] == 0 ? kRetrosheetCodes
+                                                           : kNotACode;
+    for (auto& [text, t] : texts) {
+      if (!t.shared) continue;
+      t.club = table == kNotACode ? std::nullopt : clubs.find(text, table);
+      if (!t.club) {
+        std::string which;
+        for (const ClubList::Match& m : clubs.matches(text))
+          which += (which.empty() ? "" : " or ") + quoted(clubs[m.club].text);
+        throw ImportError(files_[f].name, t.firstLine,
+                          "team " + quoted(text) + " can be " + which +
+                              ", and the file's other teams do not tell which table of codes "
+                              "it uses");
+      }
+    }
+    for (std::size_t i = 0; i < lines.size(); ++i) lineClubs_[f][i] = texts.at(lines[i].club).club;
   }
 
   std::array<Exact, kBoxStatCount> numbersOf(std::size_t f, const BoxLine& line,
@@ -592,7 +651,7 @@ class Day {
 
   // Every line counted once, by what became of it: credited if any part of it was.
   void account(DaySummary& summary) const {
-    std::set<std::string> otherClubs;
+    std::unordered_map<std::string, std::size_t> unknown;  // index in summary.unknownTeams
     for (std::size_t f = 0; f < files_.size(); ++f) {
       FileAccount file{files_[f].name, files_[f].box.format, {}, files_[f].box.unreadColumns};
       const std::vector<BoxLine>& lines = files_[f].box.lines;
@@ -606,7 +665,9 @@ class Day {
           ++file.lines.refused;
         } else if (any(Part::kOtherClub)) {
           ++file.lines.otherClubs;
-          otherClubs.insert(std::string(trimmed(lines[i].club)));
+          auto [it, added] = unknown.try_emplace(lines[i].club, summary.unknownTeams.size());
+          if (added) summary.unknownTeams.emplace_back(lines[i].club, 0);
+          ++summary.unknownTeams[it->second].second;
         } else {
           ++file.lines.notRostered;
         }
@@ -614,7 +675,6 @@ class Day {
       summary.total += file.lines;
       summary.files.push_back(std::move(file));
     }
-    summary.otherClubs.assign(otherClubs.begin(), otherClubs.end());
     summary.refusals = refusals_;
     summary.moved = moved_;
     for (int slot = 1; slot <= league_.playerCount; ++slot)
@@ -685,7 +745,6 @@ class Day {
 
   const LoadedLeague& league_;
   const std::vector<DayFile>& files_;
-  const ClubLookup* clubs_;
   std::unordered_map<std::string, std::size_t> rosterClubs_;
   std::vector<std::optional<std::size_t>> entryClub_;  // by slot
   std::vector<NameWords> entryWords_;                  // by slot, for batting entries
@@ -756,8 +815,8 @@ LoadedLeague loadLeague(FileStore& files) {
 }
 
 ImportedDay importBoxDay(const LoadedLeague& league, const std::vector<DayFile>& files,
-                         std::string_view gameDate, const ClubLookup* clubs) {
-  return Day(league, files, clubs).run(gameDate);
+                         std::string_view gameDate) {
+  return Day(league, files).run(gameDate);
 }
 
 ImportedDay importDay(const LoadedLeague& league, const CsvFile& csv, std::string_view gameDate) {
@@ -828,10 +887,13 @@ std::string daySummaryText(const DaySummary& summary, bool verbose) {
       out += "\n";
     }
   }
-  if (!summary.otherClubs.empty()) {
+  if (!summary.unknownTeams.empty()) {
     out += "clubs not in the league's list:";
-    for (std::size_t i = 0; i < summary.otherClubs.size(); ++i)
-      out += (i ? ", " : " ") + summary.otherClubs[i];
+    for (std::size_t i = 0; i < summary.unknownTeams.size(); ++i) {
+      const auto& [text, lines] = summary.unknownTeams[i];
+      out += (i ? ", " : " ") + quoted(text) + " (" + std::to_string(lines) +
+             (lines == 1 ? " line)" : " lines)");
+    }
     out += "\n";
   }
   for (const std::string& r : summary.refusals) out += "refused: " + r + "\n";

@@ -55,15 +55,16 @@ struct LeagueFilesError : std::runtime_error {
 
 // The league as a stats-entry run loads it.
 struct LoadedLeague {
-  ClubList clubs;  // the league's list of clubs (empty: the teams of the roster)
+  ClubList clubs = builtIn1990Clubs();  // the league's list of clubs
   OwnerTable owners;
   int ownerCount = 0;
   PlayerTable players;
   int playerCount = 0;
 };
 
-// The run's own loads of OWNERMAS and TMPLAYER. A LeagueFilesError names the file that is
-// missing, damaged or unreadable, or says that there are no owners or no players to credit.
+// The run's own loads of OWNERMAS and TMPLAYER, and the league's club list. A LeagueFilesError
+// names the file that is missing, damaged or unreadable, or says that there are no owners or no
+// players to credit.
 LoadedLeague loadLeague(FileStore& files);
 
 // One roster entry of the day.
@@ -107,7 +108,9 @@ struct DaySummary {
   std::vector<CreditedEntry> entries;  // in roster order
   std::vector<FileAccount> files;      // in the order given
   LineCounts total;
-  std::vector<std::string> otherClubs;   // the clubs not in the league's list, as written
+  // The club texts that are no club of the league's list (nor any roster entry's team), each
+  // with its lines, in the order the files first give them.
+  std::vector<std::pair<std::string, int>> unknownTeams;
   std::vector<std::string> refusals;     // each roster name that fits two players, and them
   std::vector<std::string> moved;        // rostered players credited for another club
   std::vector<std::string> idleEntries;  // roster entries with no line, "NAME (TEAM)"
@@ -124,10 +127,6 @@ struct ImportedDay {
   DaySummary summary;
 };
 
-// The index of a club in the league's list of clubs, by any of its names; nothing for a club
-// not in it.
-using ClubLookup = std::function<std::optional<std::size_t>(std::string_view)>;
-
 // A file of the day, read into its box lines; name is how the operator gave it.
 struct DayFile {
   std::string name;
@@ -135,8 +134,10 @@ struct DayFile {
 };
 
 // The day of the box lines of every file, in the order given. A line's club is looked up in
-// clubs, or without them in the league's list; a roster team that is in neither is matched
-// by its name as written.
+// the league's club list by any of its names and codes (league/club_list.h): a code that two
+// clubs share in different code tables is taken from the table the file's other codes come
+// from, or refused when they do not tell. A roster team that is no club of the list matches
+// its own name as written.
 //
 // A batter's lines go to the batting roster entry of his club whose name names him alone
 // among that club's players of the day: his whole name first; else his last name, an
@@ -147,7 +148,7 @@ struct DayFile {
 // only that one player of the day and no other roster entry names him (he has been traded);
 // the summary lists him. A pitcher's line goes to his club's pitching staff.
 ImportedDay importBoxDay(const LoadedLeague& league, const std::vector<DayFile>& files,
-                         std::string_view gameDate, const ClubLookup* clubs = nullptr);
+                         std::string_view gameDate);
 
 // The day of one CSV file.
 ImportedDay importDay(const LoadedLeague& league, const CsvFile& csv, std::string_view gameDate);

@@ -15,6 +15,7 @@
 #include "export/plain_number.h"
 #include "export/season_days.h"
 #include "export/season_fixture.h"
+#include "league/club_file.h"
 #include "support/child_process.h"
 #include "support/crash_points.h"
 #include "support/temp_dir.h"
@@ -262,7 +263,12 @@ TEST(ExportJson, ShapeAndNumbers) {
   EXPECT_EQ(doc["commit"], 9);
   std::vector<std::string> keys;
   for (auto& [k, v] : doc.items()) keys.push_back(k);
-  EXPECT_EQ(keys, (std::vector<std::string>{"format", "commit", "standings", "players", "days"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"format", "commit", "standings", "players", "days",
+                                            "clubList", "clubs"}));
+  // A league without a list of its own: the built-in 26 of 1990.
+  EXPECT_EQ(doc["clubList"], "1990");
+  ASSERT_EQ(doc["clubs"].size(), 26u);
+  EXPECT_EQ(doc["clubs"][20], "ST.LOUIS CARDS");
 
   auto& first = doc["standings"][0];
   EXPECT_EQ(first, nlohmann::ordered_json::parse(R"({"rank":1,"teamNumber":3,"ownerName":"CY 'C'",
@@ -326,6 +332,36 @@ TEST(ExportPage, TextsAreEscaped) {
   EXPECT_EQ(page.find("<b>A"), std::string::npos);
   EXPECT_NE(page.find("&lt;b&gt;A&amp;B&lt;/b&gt;"), std::string::npos);
   EXPECT_NE(page.find("T&#39;S"), std::string::npos);
+}
+
+// A league of today's list: league.json names its clubs, and the page writes a roster entry's
+// team as the list writes it, whatever name the file gives it.
+TEST(ExportClubs, TodaysListInTheJsonAndItsTextsOnThePage) {
+  LeagueSnapshot s;
+  s.owners = ownersFile({owner(1, "ANN", "ACES", 1)});
+  s.players = playersFile({PlayerRecord{1, "R", "GOLDSCHMIDT", "St. Louis Cardinals"},
+                           PlayerRecord{1, "R", "NOBODY", "SPRINGFIELD"}});
+  s.clubs = clubFileBytes(todaysClubs());
+  const LeagueView v = viewOf(s);
+  auto doc = nlohmann::json::parse(leagueJson(v));
+  EXPECT_EQ(doc["clubList"], "today");
+  ASSERT_EQ(doc["clubs"].size(), 30u);
+  EXPECT_EQ(doc["clubs"][0], "ARIZ. DIAMONDBACKS");
+  EXPECT_EQ(doc["clubs"][29], "WASH. NATIONALS");
+  // The roster's own bytes stay as the file holds them.
+  EXPECT_EQ(doc["players"][0]["mlbTeam"], "St. Louis Cardinals");
+  const std::string page = seasonPage(v);
+  EXPECT_NE(page.find(">ST.LOUIS CARDS<"), std::string::npos);
+  EXPECT_EQ(page.find("St. Louis Cardinals"), std::string::npos);
+  EXPECT_NE(page.find(">SPRINGFIELD<"), std::string::npos);
+
+  s.clubs = clubFileBytes(std::vector<std::string>{"NORTH", "SOUTH"});
+  EXPECT_EQ(nlohmann::json::parse(leagueJson(viewOf(s)))["clubList"], "own");
+  // The 1990 list leaves every text as the file holds it.
+  s.clubs.reset();
+  EXPECT_NE(seasonPage(viewOf(s)).find(">St. Louis Cardinals<"), std::string::npos);
+  s.clubs = "\"NORTH\"\r\n";
+  EXPECT_THROW(viewOf(s), LeagueError);
 }
 
 TEST(ExportPage, PrintsOnBothPaperSizes) {

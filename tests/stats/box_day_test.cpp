@@ -300,7 +300,7 @@ TEST(BoxScoreDay, TheSummaryAccountsForEveryLineOfEveryFile) {
                       "  2025-05-14.EBX (retrosheet): 509 read, 5 credited, 504 not rostered, 0 of clubs not in the league's list, 0 refused\n"
                       "  extra.csv (csv): 2 read, 0 credited, 1 not rostered, 1 of clubs not in the league's list, 0 refused\n"
                       "  extra.csv: columns not read: \"notes\"\n"
-                      "clubs not in the league's list: Saskatoon Berries\n"
+                      "clubs not in the league's list: \"Saskatoon Berries\" (1 line)\n"
                       "roster entries with no line: 1\n"
                       "  NOBODY AT ALL (KANSAS CITY)\n"),
             std::string::npos)

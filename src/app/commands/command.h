@@ -48,5 +48,6 @@ extern const Command kImportCommand;
 extern const Command kFetchCommand;
 extern const Command kExportCommand;
 extern const Command kPrintCommand;
+extern const Command kTeamsCommand;
 
 }  // namespace league

@@ -19,6 +19,8 @@ const std::vector<const Command*>& commandTable() {
       &kExportCommand,
 
       &kPrintCommand,
+
+      &kTeamsCommand,
   };
   return table;
 }

@@ -54,7 +54,10 @@ void recover(Journal& j, FileStore& files) {
   if (unapplied) j.markApplied();
   // The entries a killed run left in its log are kept in the journal from now on.
   j.foldRunLog();
-  j.record({{std::string(kChangedOutside), readDataFiles(files)}});
+  // The files are the bytes just recorded, so the commit is wholly in place: marked so, a
+  // later start does not take it for one to roll forward and write these bytes over a file
+  // edited by hand since.
+  if (!j.record({{std::string(kChangedOutside), readDataFiles(files)}}).empty()) j.markApplied();
 }
 
 }  // namespace
