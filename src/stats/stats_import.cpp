@@ -656,8 +656,8 @@ class Day {
       FileAccount file{files_[f].name, files_[f].box.format, {}, files_[f].box.unreadColumns};
       const std::vector<BoxLine>& lines = files_[f].box.lines;
       for (std::size_t i = 0; i < lines.size(); ++i) {
-        const auto [batting, pitching] = parts_[f][i];
-        auto any = [&](Part p) { return batting == p || pitching == p; };
+        const std::pair<Part, Part> parts = parts_[f][i];
+        auto any = [&](Part p) { return parts.first == p || parts.second == p; };
         ++file.lines.read;
         if (any(Part::kCredited)) {
           ++file.lines.credited;
