@@ -10,10 +10,10 @@
 
 #include "app/commands/command.h"
 #include "app/commands/exit_status.h"
+#include "boxscores/csv_reader.h"
 #include "league/master_files.h"
 #include "league/posix_file_store.h"
 #include "league/record_format.h"
-#include "boxscores/csv_reader.h"
 #include "stats/stats_import.h"
 
 namespace league {

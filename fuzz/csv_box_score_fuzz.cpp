@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
+#include "box_score_fuzz.h"
 #include "boxscores/box_lines.h"
 #include "boxscores/csv_reader.h"
-#include "box_score_fuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace league;

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "boxscores/box_lines.h"
 #include "box_score_fuzz.h"
+#include "boxscores/box_lines.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace league;

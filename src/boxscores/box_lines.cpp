@@ -19,8 +19,8 @@ std::string_view formatName(BoxFormat format) {
 BoxFormat detectFormat(std::string_view bytes) {
   if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
   std::size_t i = 0;
-  while (i < bytes.size() && (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\r' ||
-                              bytes[i] == '\n'))
+  while (i < bytes.size() &&
+         (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\r' || bytes[i] == '\n'))
     ++i;
   if (i < bytes.size() && (bytes[i] == '{' || bytes[i] == '[')) return BoxFormat::kStatsApi;
   if (bytes.substr(i).starts_with("id,")) return BoxFormat::kRetrosheet;

@@ -30,11 +30,11 @@ struct StatLine {
 };
 
 struct BoxLine {
-  int line = 0;           // the line of the file it was read from (0: the file has no lines)
-  std::string game;       // the game it belongs to, as the source names it ("" when not named)
-  std::string playerId;   // the source's id of the player ("" when it has none)
-  std::string name;       // as the source writes it
-  std::string club;       // as the source writes it
+  int line = 0;          // the line of the file it was read from (0: the file has no lines)
+  std::string game;      // the game it belongs to, as the source names it ("" when not named)
+  std::string playerId;  // the source's id of the player ("" when it has none)
+  std::string name;      // as the source writes it
+  std::string club;      // as the source writes it
   std::optional<StatLine> batting;
   std::optional<StatLine> pitching;
 };

@@ -96,7 +96,8 @@ BoxFile csvBoxScore(const CsvFile& csv) {
         throw BoxScoreError(
             csv.header.line,
             "the header row names column " +
-                std::string(columnKey(csv.header.fields[static_cast<std::size_t>(at[name.column])])) +
+                std::string(
+                    columnKey(csv.header.fields[static_cast<std::size_t>(at[name.column])])) +
                 (key == columnKey(csv.header.fields[static_cast<std::size_t>(at[name.column])])
                      ? " twice"
                      : " and " + key + ", two names of one column"));
@@ -125,10 +126,9 @@ BoxFile csvBoxScore(const CsvFile& csv) {
     } else if (role == "BATTING" || role == "BATTER") {
       pitching = false;
     } else if (!role.empty()) {
-      throw BoxScoreError(row.line, "column " + columnKey(csv.header.fields[static_cast<std::size_t>(
-                                                    at[kRole])]) +
-                                        ": \"" + cell(kRole) +
-                                        "\" is neither batting nor pitching");
+      throw BoxScoreError(
+          row.line, "column " + columnKey(csv.header.fields[static_cast<std::size_t>(at[kRole])]) +
+                        ": \"" + cell(kRole) + "\" is neither batting nor pitching");
     } else {
       pitching = isPitcherPosition(cell(kPos));
     }

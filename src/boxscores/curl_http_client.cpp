@@ -26,7 +26,8 @@ std::size_t take(char* data, std::size_t size, std::size_t count, void* user) {
 
 class CurlHttpClient : public HttpClient {
  public:
-  CurlHttpClient(long timeoutMs, std::size_t maxBytes) : timeoutMs_(timeoutMs), maxBytes_(maxBytes) {
+  CurlHttpClient(long timeoutMs, std::size_t maxBytes)
+      : timeoutMs_(timeoutMs), maxBytes_(maxBytes) {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
   }
@@ -65,8 +66,8 @@ class CurlHttpClient : public HttpClient {
       case CURLE_COULDNT_CONNECT:
       case CURLE_COULDNT_RESOLVE_HOST:
       case CURLE_COULDNT_RESOLVE_PROXY:
-        throw HttpError(HttpError::Kind::kConnect,
-                        std::string("could not connect: ") + (*error ? error : curl_easy_strerror(code)));
+        throw HttpError(HttpError::Kind::kConnect, std::string("could not connect: ") +
+                                                       (*error ? error : curl_easy_strerror(code)));
       case CURLE_OPERATION_TIMEDOUT:
         throw HttpError(HttpError::Kind::kTimeOut,
                         "no answer within " + std::to_string(timeoutMs_ / 1000) + "." +

@@ -61,11 +61,13 @@ std::vector<Record> recordsOf(std::string_view bytes) {
 std::string countOf(const Record& r, std::size_t field, std::string_view what) {
   const std::string& text = r.fields[field];
   if (text.starts_with('-'))
-    throw BoxScoreError(r.line, std::string(what) + " is negative (" + text + "): a count cannot be");
+    throw BoxScoreError(r.line,
+                        std::string(what) + " is negative (" + text + "): a count cannot be");
   for (char c : text)
     if (c < '0' || c > '9')
       throw BoxScoreError(r.line, std::string(what) + " \"" + text + "\" is not a count");
-  if (text.size() > 6) throw BoxScoreError(r.line, std::string(what) + " " + text + " is out of range");
+  if (text.size() > 6)
+    throw BoxScoreError(r.line, std::string(what) + " " + text + " is out of range");
   return text;
 }
 
@@ -76,7 +78,7 @@ struct Game {
   std::string id;
   int line = 0;
   std::string clubs[2];
-  std::string date;  // YYYY-MM-DD
+  std::string date;                             // YYYY-MM-DD
   std::map<std::string, std::string> starters;  // id -> name
   std::vector<Record> stats;
 };
@@ -87,7 +89,8 @@ std::string isoDate(const Record& r) {
   if (d.size() != 10 || d[4] != '/' || d[7] != '/')
     throw BoxScoreError(r.line, "info,date \"" + d + "\" is not YYYY/MM/DD");
   for (std::size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u})
-    if (d[i] < '0' || d[i] > '9') throw BoxScoreError(r.line, "info,date \"" + d + "\" is not YYYY/MM/DD");
+    if (d[i] < '0' || d[i] > '9')
+      throw BoxScoreError(r.line, "info,date \"" + d + "\" is not YYYY/MM/DD");
   return d.substr(0, 4) + "-" + d.substr(5, 2) + "-" + d.substr(8, 2);
 }
 
@@ -130,8 +133,9 @@ BoxFile readRetrosheetBoxScore(std::string_view bytes, const std::vector<RosterP
       continue;
     }
     if (games.empty())
-      throw BoxScoreError(r.line, "a record before the first game's id record: not a box-score "
-                                  "event file");
+      throw BoxScoreError(r.line,
+                          "a record before the first game's id record: not a box-score "
+                          "event file");
     Game& g = games.back();
     if (kind == "info" && r.fields.size() >= 3) {
       if (r.fields[1] == "visteam") g.clubs[0] = r.fields[2];
@@ -182,8 +186,8 @@ BoxFile readRetrosheetBoxScore(std::string_view bytes, const std::vector<RosterP
       bool any = false;
       auto take = [&](BoxStat s, std::size_t field, std::string_view what) {
         stats.cells[s] = countOf(r, field, what);
-        any = any || (!stats.cells[s].empty() && stats.cells[s].find_first_not_of('0') !=
-                                                      std::string::npos);
+        any = any || (!stats.cells[s].empty() &&
+                      stats.cells[s].find_first_not_of('0') != std::string::npos);
       };
       if (batting) {
         take(kBoxAtBats, 6, "AB");
@@ -230,13 +234,12 @@ BoxFile readRetrosheetBoxScore(std::string_view bytes, const std::vector<RosterP
       BoxLine& line = file.lines[found->second];
       std::optional<StatLine>& slot = batting ? line.batting : line.pitching;
       if (slot)
-        throw BoxScoreError(r.line, "player " + id + " has two stat," + r.fields[1] +
-                                        " records in game " + g.id);
+        throw BoxScoreError(
+            r.line, "player " + id + " has two stat," + r.fields[1] + " records in game " + g.id);
       slot = std::move(stats);
     }
   }
-  if (file.games.empty())
-    throw BoxScoreError(0, "the file holds no game of " + *date);
+  if (file.games.empty()) throw BoxScoreError(0, "the file holds no game of " + *date);
   return file;
 }
 

@@ -24,8 +24,10 @@ json parsed(std::string_view bytes) {
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     const char c = bytes[i];
     if (inString) {
-      if (c == '\\') ++i;
-      else if (c == '"') inString = false;
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
     } else if (c == '"') {
       inString = true;
     } else if (c == '{' || c == '[') {
@@ -62,7 +64,8 @@ std::string countOf(const json& stats, const char* name, const std::string& who)
   const json* v = member(stats, name);
   if (!v) shape(who + " has no " + name);
   if (v->is_number_integer() && v->get<long long>() < 0)
-    throw BoxScoreError(0, who + ": " + name + " is negative (" + v->dump() + "): a count cannot be");
+    throw BoxScoreError(0,
+                        who + ": " + name + " is negative (" + v->dump() + "): a count cannot be");
   if (!v->is_number_unsigned())
     throw BoxScoreError(0, who + ": " + name + " " + v->dump() + " is not a count");
   const unsigned long long n = v->get<unsigned long long>();
@@ -164,11 +167,13 @@ bool ScheduledGame::final() const {
 std::vector<ScheduledGame> readStatsApiSchedule(std::string_view bytes) {
   const json document = parsed(bytes);
   const json* dates = member(document, "dates");
-  if (!dates || !dates->is_array()) throw BoxScoreError(0, "not a schedule of the service: no dates");
+  if (!dates || !dates->is_array())
+    throw BoxScoreError(0, "not a schedule of the service: no dates");
   std::vector<ScheduledGame> games;
   for (const json& day : *dates) {
     const json* list = member(day, "games");
-    if (!list || !list->is_array()) throw BoxScoreError(0, "not a schedule of the service: a date without games");
+    if (!list || !list->is_array())
+      throw BoxScoreError(0, "not a schedule of the service: a date without games");
     for (const json& g : *list) {
       ScheduledGame game;
       const json* pk = member(g, "gamePk");

@@ -269,10 +269,10 @@ enum class Part { kNone, kCredited, kNotRostered, kOtherClub, kRefused };
 struct DayPlayer {
   NameWords words;
   std::optional<std::size_t> club;
-  std::string name;      // as the first of his lines writes it
-  std::string clubName;  // likewise
+  std::string name;                                        // as the first of his lines writes it
+  std::string clubName;                                    // likewise
   std::vector<std::pair<std::size_t, std::size_t>> lines;  // (file, line)
-  std::vector<int> claimedBy;                               // roster slots
+  std::vector<int> claimedBy;                              // roster slots
   bool refused = false;
 };
 
@@ -327,9 +327,9 @@ class Day {
       const int read = summary.total.read;
       std::string what;
       if (files_.size() == 1 && files_[0].box.format == BoxFormat::kCsv) {
-        what = read == 0 ? std::string("the file has no rows below its header")
-                         : "none of its " + std::to_string(read) +
-                               " rows matches a rostered player";
+        what = read == 0
+                   ? std::string("the file has no rows below its header")
+                   : "none of its " + std::to_string(read) + " rows matches a rostered player";
       } else {
         what = read == 0 ? std::string("the day's files hold no player's line")
                          : "none of the day's " + std::to_string(read) +
@@ -434,9 +434,9 @@ class Day {
         case CellFault::kNotANumber:
           throw ImportError(file, line.line, where() + " is not a number");
         case CellFault::kTooManyPlaces:
-          throw ImportError(file, line.line,
-                            where() + " has more than " + std::to_string(kDecimalPlaces) +
-                                " decimal places");
+          throw ImportError(
+              file, line.line,
+              where() + " has more than " + std::to_string(kDecimalPlaces) + " decimal places");
         case CellFault::kOutOfRange:
           throw ImportError(file, line.line, where() + " is " + rangeText());
       }
@@ -458,15 +458,15 @@ class Day {
         const std::optional<std::size_t> club = lineClubs_[f][i];
         if (!club) continue;
         NameWords words = nameWords(line.name);
-        const std::string key =
-            line.playerId.empty()
-                ? "name " + std::to_string(*club) + " " + [&] {
-                    std::string k;
-                    for (const std::string& w : words) k += w + " ";
-                    return k;
-                  }()
-                : std::string(formatName(files_[f].box.format)) + " " + line.playerId + " " +
-                      std::to_string(*club);
+        const std::string key = line.playerId.empty()
+                                    ? "name " + std::to_string(*club) + " " +
+                                          [&] {
+                                            std::string k;
+                                            for (const std::string& w : words) k += w + " ";
+                                            return k;
+                                          }()
+                                    : std::string(formatName(files_[f].box.format)) + " " +
+                                          line.playerId + " " + std::to_string(*club);
         auto [it, added] = byKey.emplace(key, players_.size());
         if (added) {
           DayPlayer p;
@@ -508,8 +508,10 @@ class Day {
       }
       std::vector<std::size_t> exact;
       for (std::size_t p : of->second) {
-        if (players_[p].words == words) exact.push_back(p);
-        else if (namesLoosely(words, players_[p].words)) loose[static_cast<std::size_t>(slot)].push_back(p);
+        if (players_[p].words == words)
+          exact.push_back(p);
+        else if (namesLoosely(words, players_[p].words))
+          loose[static_cast<std::size_t>(slot)].push_back(p);
       }
       if (exact.size() == 1) {
         claim(slot, exact[0]);
@@ -562,9 +564,8 @@ class Day {
       throw ImportError(files_[p.lines[0].first].name, line.line,
                         "player " + quoted(line.name) + " of team " + quoted(line.club) +
                             " matches " + std::to_string(p.claimedBy.size()) +
-                            " roster entries, in roster places " +
-                            std::to_string(p.claimedBy[0]) + " and " +
-                            std::to_string(p.claimedBy[1]));
+                            " roster entries, in roster places " + std::to_string(p.claimedBy[0]) +
+                            " and " + std::to_string(p.claimedBy[1]));
     }
   }
 
@@ -572,8 +573,8 @@ class Day {
 
   void refuse(int slot, const std::vector<std::size_t>& candidates) {
     refusedEntries_.insert(slot);
-    std::string text = entryText(slot) + " fits " + std::to_string(candidates.size()) +
-                       " players of the day: ";
+    std::string text =
+        entryText(slot) + " fits " + std::to_string(candidates.size()) + " players of the day: ";
     for (std::size_t i = 0; i < candidates.size(); ++i) {
       players_[candidates[i]].refused = true;
       text += (i ? " and " : "") + playerText(players_[candidates[i]]);
@@ -623,12 +624,11 @@ class Day {
             continue;
           }
           if (it->second.size() > 1)
-            throw ImportError(files_[f].name, line.line,
-                              "the pitcher of team " + quoted(line.club) + " matches " +
-                                  std::to_string(it->second.size()) +
-                                  " roster entries, in roster places " +
-                                  std::to_string(it->second[0]) + " and " +
-                                  std::to_string(it->second[1]));
+            throw ImportError(
+                files_[f].name, line.line,
+                "the pitcher of team " + quoted(line.club) + " matches " +
+                    std::to_string(it->second.size()) + " roster entries, in roster places " +
+                    std::to_string(it->second[0]) + " and " + std::to_string(it->second[1]));
           pitching = Part::kCredited;
           Gathered& g = gather(it->second.front(), f, line);
           std::array<float, 4> typed{};
@@ -696,9 +696,9 @@ class Day {
         const PlayerRecord& p = league_.players[slot];
         throw ImportError(g.lastFile, g.lastLine,
                           "column " + std::string(kBoxStatNames[s]) + ": the " +
-                              std::to_string(g.rows) + " rows of " + quoted(p.playerName) +
-                              " of " + quoted(p.mlbTeam) + " add up to " +
-                              decimalText(sum.units) + ", " + rangeText());
+                              std::to_string(g.rows) + " rows of " + quoted(p.playerName) + " of " +
+                              quoted(p.mlbTeam) + " add up to " + decimalText(sum.units) + ", " +
+                              rangeText());
       }
     }
   }
@@ -746,9 +746,9 @@ class Day {
   const LoadedLeague& league_;
   const std::vector<DayFile>& files_;
   std::unordered_map<std::string, std::size_t> rosterClubs_;
-  std::vector<std::optional<std::size_t>> entryClub_;  // by slot
-  std::vector<NameWords> entryWords_;                  // by slot, for batting entries
-  std::vector<int> batters_;                           // the batting entries' slots
+  std::vector<std::optional<std::size_t>> entryClub_;         // by slot
+  std::vector<NameWords> entryWords_;                         // by slot, for batting entries
+  std::vector<int> batters_;                                  // the batting entries' slots
   std::unordered_map<std::size_t, std::vector<int>> staffs_;  // by club
   std::vector<DayPlayer> players_;
   std::unordered_map<std::size_t, std::vector<std::size_t>> byClub_;
@@ -756,7 +756,8 @@ class Day {
   std::vector<std::string> refusals_;
   std::vector<std::string> moved_;
   // By file and line: each line's numbers, its club, and what became of its two parts.
-  std::vector<std::vector<std::pair<std::array<Exact, kBoxStatCount>, std::array<Exact, kBoxStatCount>>>>
+  std::vector<
+      std::vector<std::pair<std::array<Exact, kBoxStatCount>, std::array<Exact, kBoxStatCount>>>>
       numbers_;
   std::vector<std::vector<std::optional<std::size_t>>> lineClubs_;
   std::vector<std::vector<std::pair<Part, Part>>> parts_;
@@ -850,11 +851,10 @@ std::string countsText(const LineCounts& c) {
 
 std::string daySummaryText(const DaySummary& summary, bool verbose) {
   const int credited = summary.total.credited;
-  std::string out = "day " + quoted(summary.gameDate) + ": " +
-                    std::to_string(summary.entries.size()) + " roster " +
-                    (summary.entries.size() == 1 ? "entry" : "entries") + " credited from " +
-                    std::to_string(credited) + " of " + std::to_string(summary.total.read) +
-                    " lines\n";
+  std::string out =
+      "day " + quoted(summary.gameDate) + ": " + std::to_string(summary.entries.size()) +
+      " roster " + (summary.entries.size() == 1 ? "entry" : "entries") + " credited from " +
+      std::to_string(credited) + " of " + std::to_string(summary.total.read) + " lines\n";
   out += "owners' points for the day:\n";
   for (const OwnerDay& o : summary.owners)
     out += "  " + shown(o.teamNumber) + " " + o.ownerName + " (" + o.teamName +
@@ -879,8 +879,8 @@ std::string daySummaryText(const DaySummary& summary, bool verbose) {
   out += "lines: " + countsText(summary.total) + "\n";
   for (const FileAccount& f : summary.files) {
     if (summary.files.size() > 1)
-      out += "  " + f.name + " (" + std::string(formatName(f.format)) + "): " +
-             countsText(f.lines) + "\n";
+      out += "  " + f.name + " (" + std::string(formatName(f.format)) +
+             "): " + countsText(f.lines) + "\n";
     if (!f.unreadColumns.empty()) {
       out += "  " + (f.name.empty() ? std::string("the file") : f.name) + ": columns not read:";
       for (const std::string& c : f.unreadColumns) out += " " + quoted(c);

@@ -29,11 +29,11 @@
 #include <string_view>
 #include <vector>
 
+#include "boxscores/box_lines.h"
+#include "boxscores/csv_reader.h"
 #include "league/club_list.h"
 #include "league/file_store.h"
 #include "league/records.h"
-#include "boxscores/box_lines.h"
-#include "boxscores/csv_reader.h"
 #include "stats/scoring.h"
 
 namespace league {
@@ -114,8 +114,8 @@ struct DaySummary {
   std::vector<std::string> refusals;     // each roster name that fits two players, and them
   std::vector<std::string> moved;        // rostered players credited for another club
   std::vector<std::string> idleEntries;  // roster entries with no line, "NAME (TEAM)"
-  int rows = 0;         // the lines read
-  int skippedRows = 0;  // the lines not credited
+  int rows = 0;                          // the lines read
+  int skippedRows = 0;                   // the lines not credited
 };
 
 // The new bytes of the four files and what they credit.

@@ -66,8 +66,8 @@ TEST(RealBoxScores, OneGameGivesTheSameLinesInBothFormats) {
   for (const Game& g : {Game{"TOR202407010.EBX", "rosters-2024-HOU-TOR.ROS", "744914", 26},
                         Game{"DET202308220.EBX", "rosters-2023-CHN-DET.ROS", "716896", 30}}) {
     SCOPED_TRACE(g.retrosheet);
-    const BoxFile retro = readRetrosheetBoxScore(boxScoreData(std::string("retrosheet/") + g.retrosheet),
-                                                 roster(g.rosters), std::nullopt);
+    const BoxFile retro = readRetrosheetBoxScore(
+        boxScoreData(std::string("retrosheet/") + g.retrosheet), roster(g.rosters), std::nullopt);
     const BoxFile box = readStatsApiBoxScore(
         boxScoreData(std::string("statsapi/boxscore-") + g.statsApi + ".json"));
     EXPECT_EQ(retro.lines.size(), g.lines);
@@ -84,7 +84,8 @@ TEST(RealBoxScores, ALiveFeedHoldsTheSameBoxScore) {
   EXPECT_EQ(feed.games, std::vector<std::string>{"744914"});
   // The order of the lines too: batters in batting order, then pitchers as they came in.
   ASSERT_EQ(feed.lines.size(), box.lines.size());
-  for (std::size_t i = 0; i < box.lines.size(); ++i) EXPECT_EQ(feed.lines[i].name, box.lines[i].name);
+  for (std::size_t i = 0; i < box.lines.size(); ++i)
+    EXPECT_EQ(feed.lines[i].name, box.lines[i].name);
 }
 
 TEST(RealBoxScores, AGameOfTheBoxScoreTellsItsLines) {
@@ -107,8 +108,11 @@ TEST(RealBoxScores, AGameOfTheBoxScoreTellsItsLines) {
   EXPECT_EQ(brown->pitching->cells[kBoxWalks], "3");
   EXPECT_EQ(brown->pitching->cells[kBoxStrikeouts], "5");
   // An accented name as the service writes it.
-  EXPECT_TRUE(std::any_of(box.lines.begin(), box.lines.end(),
-                          [](const BoxLine& l) { return l.name == "Jeremy Pe\xC3\xB1" "a"; }));
+  EXPECT_TRUE(std::any_of(box.lines.begin(), box.lines.end(), [](const BoxLine& l) {
+    return l.name ==
+           "Jeremy Pe\xC3\xB1"
+           "a";
+  }));
 }
 
 TEST(RealBoxScores, ASplitDoubleHeadersGameIsOneGame) {
@@ -170,13 +174,15 @@ TEST(RealBoxScores, ASubstituteOnNoRosterIsNamed) {
     ADD_FAILURE() << "a substitute without a name";
   } catch (const BoxScoreError& e) {
     EXPECT_EQ(e.line, 74);
-    EXPECT_STREQ(e.what(), "player barga001 of TOR in game TOR202407010 is on no roster given "
-                           "(--rosters FILE names the players a box score gives by id only)");
+    EXPECT_STREQ(e.what(),
+                 "player barga001 of TOR in game TOR202407010 is on no roster given "
+                 "(--rosters FILE names the players a box score gives by id only)");
   }
 }
 
 TEST(RealBoxScores, SchedulesTellWhichGamesAreFinal) {
-  const std::vector<ScheduledGame> day = readStatsApiSchedule(boxScoreData("statsapi/schedule-2024-07-01.json"));
+  const std::vector<ScheduledGame> day =
+      readStatsApiSchedule(boxScoreData("statsapi/schedule-2024-07-01.json"));
   ASSERT_EQ(day.size(), 3u);
   EXPECT_EQ(day[0].gamePk, 744914);
   EXPECT_EQ(day[0].away, "Houston Astros");
@@ -187,7 +193,8 @@ TEST(RealBoxScores, SchedulesTellWhichGamesAreFinal) {
     EXPECT_EQ(g.officialDate, "2024-07-01");
   }
   // A postponed game is "Final" to the abstract state; its coded state says otherwise.
-  const std::vector<ScheduledGame> rainy = readStatsApiSchedule(boxScoreData("statsapi/schedule-2022-04-07.json"));
+  const std::vector<ScheduledGame> rainy =
+      readStatsApiSchedule(boxScoreData("statsapi/schedule-2022-04-07.json"));
   ASSERT_EQ(rainy.size(), 9u);
   std::vector<long long> postponed;
   for (const ScheduledGame& g : rainy)
@@ -201,7 +208,8 @@ TEST(RealBoxScores, SchedulesTellWhichGamesAreFinal) {
 
 TEST(RealBoxScores, EachFormatIsToldFromItsContent) {
   EXPECT_EQ(detectFormat(boxScoreData("retrosheet/TOR202407010.EBX")), BoxFormat::kRetrosheet);
-  EXPECT_EQ(detectFormat(boxScoreData("retrosheet/rosters-2025.ROS")), BoxFormat::kRetrosheetRoster);
+  EXPECT_EQ(detectFormat(boxScoreData("retrosheet/rosters-2025.ROS")),
+            BoxFormat::kRetrosheetRoster);
   EXPECT_EQ(detectFormat(boxScoreData("statsapi/boxscore-716896.json")), BoxFormat::kStatsApi);
   EXPECT_EQ(detectFormat(boxScoreData("statsapi/schedule-2022-04-07.json")), BoxFormat::kStatsApi);
   EXPECT_EQ(detectFormat("team,player,pos,ab\n"), BoxFormat::kCsv);
@@ -228,28 +236,30 @@ TEST(BadBoxScores, AreRefusedNamingWhatIsWrong) {
   const std::string json = boxScoreData("statsapi/boxscore-744914.json");
   const std::string bregman = "stat,bline,brega001,0,1,1,4,1,2,";
   // Bregman's batting line: 2-4 with a double and a run.
-  const std::string bregmanJson = "\"summary\":\"2-4 | 2B, R\",\"gamesPlayed\":1,\"flyOuts\":1,"
-                                  "\"groundOuts\":1,\"airOuts\":1,\"runs\":1";
+  const std::string bregmanJson =
+      "\"summary\":\"2-4 | 2B, R\",\"gamesPlayed\":1,\"flyOuts\":1,"
+      "\"groundOuts\":1,\"airOuts\":1,\"runs\":1";
   auto bregmanRuns = [&](const std::string& runs) {
     return replaced(json, bregmanJson, bregmanJson.substr(0, bregmanJson.size() - 1) + runs);
   };
   const BadFile cases[] = {
-      {"a negative count", replaced(retro, bregman, "stat,bline,brega001,0,1,1,-4,1,2,"), false,
-       52, "AB is negative (-4): a count cannot be"},
+      {"a negative count", replaced(retro, bregman, "stat,bline,brega001,0,1,1,-4,1,2,"), false, 52,
+       "AB is negative (-4): a count cannot be"},
       {"a count that is no number", replaced(retro, bregman, "stat,bline,brega001,0,1,1,4x,1,2,"),
        false, 52, "AB \"4x\" is not a count"},
-      {"a count far out of range", replaced(retro, bregman, "stat,bline,brega001,0,1,1,40000000,1,2,"),
-       false, 52, "AB 40000000 is out of range"},
+      {"a count far out of range",
+       replaced(retro, bregman, "stat,bline,brega001,0,1,1,40000000,1,2,"), false, 52,
+       "AB 40000000 is out of range"},
       {"a record cut short", replaced(retro, bregman, "stat,bline,brega001,0,1,"), false, 52,
        "stat,bline has 19 fields where 23 are written"},
       {"invalid UTF-8", replaced(retro, "Alex Bregman", "Alex Breg\xC3man"), false, 32,
        "the file is not UTF-8 text (a byte that is not)"},
-      {"a negative count in JSON", bregmanRuns("-1"), true,
-       0, "player 608324 (Alex Bregman) batting: runs is negative (-1): a count cannot be"},
-      {"a fraction for a count", bregmanRuns("1.5"), true,
-       0, "player 608324 (Alex Bregman) batting: runs 1.5 is not a count"},
-      {"a huge count", bregmanRuns("123456789012"), true,
-       0, "player 608324 (Alex Bregman) batting: runs 123456789012 is out of range"},
+      {"a negative count in JSON", bregmanRuns("-1"), true, 0,
+       "player 608324 (Alex Bregman) batting: runs is negative (-1): a count cannot be"},
+      {"a fraction for a count", bregmanRuns("1.5"), true, 0,
+       "player 608324 (Alex Bregman) batting: runs 1.5 is not a count"},
+      {"a huge count", bregmanRuns("123456789012"), true, 0,
+       "player 608324 (Alex Bregman) batting: runs 123456789012 is out of range"},
       {"JSON cut short", json.substr(0, json.size() / 2), true, 0, nullptr},
       {"not JSON at all", "<html>Service Unavailable</html>", true, 0, nullptr},
       {"JSON of another shape", boxScoreData("statsapi/schedule-2024-07-01.json"), true, 0,

@@ -18,7 +18,8 @@ TEST(TextFold, EveryLetterOfLatin1AndLatinExtendedAFoldsToPlainLetters) {
     }
     ASSERT_TRUE(letters) << static_cast<unsigned>(c);
     ASSERT_FALSE(letters->empty());
-    for (char l : *letters) EXPECT_TRUE(std::isalpha(static_cast<unsigned char>(l))) << static_cast<unsigned>(c);
+    for (char l : *letters)
+      EXPECT_TRUE(std::isalpha(static_cast<unsigned char>(l))) << static_cast<unsigned>(c);
   }
   EXPECT_FALSE(foldedLetter(0xBF));  // ¿
   EXPECT_FALSE(foldedLetter(0x180));
@@ -30,12 +31,18 @@ TEST(TextFold, NamesAsBoxScoresWriteThem) {
     const char* folded;
   };
   const Case cases[] = {
-      {"Ronald Acu\xC3\xB1" "a Jr.", "Ronald Acuna Jr."},
-      {"ACU\xC3\x91" "A", "ACUNA"},
+      {"Ronald Acu\xC3\xB1"
+       "a Jr.",
+       "Ronald Acuna Jr."},
+      {"ACU\xC3\x91"
+       "A",
+       "ACUNA"},
       {"Jos\xC3\xA9 Ram\xC3\xADrez", "Jose Ramirez"},
       {"Mauricio Dub\xC3\xB3n", "Mauricio Dubon"},
       {"J\xC3\xBCrgen M\xC3\xBCller", "Jurgen Muller"},
-      {"Stra\xC3\x9F" "e", "Strasse"},
+      {"Stra\xC3\x9F"
+       "e",
+       "Strasse"},
       {"\xC5\x81ukasz \xC5\x9Awi\xC4\x85tek", "Lukasz Swiatek"},
       {"\xC5\x92uvre \xC3\x86sir", "OEuvre AEsir"},
       {"Y\xC4\xB1ld\xC4\xB1z", "Yildiz"},
@@ -53,7 +60,9 @@ struct TypedAnswer : ::testing::Test {
 };
 
 TEST_F(TypedAnswer, AnAccentedLetterIsStoredAsItsPlainLetter) {
-  keys.type("ACU\xC3\x91" "A\r");
+  keys.type(
+      "ACU\xC3\x91"
+      "A\r");
   con.moveCursor(1, 1);
   EXPECT_EQ(con.askText("NAME", kFieldQuestion), "ACUNA");
   EXPECT_EQ(con.screen().text(1, 5, 5), "ACUNA");

@@ -7,8 +7,8 @@
 #include <ctime>
 #include <map>
 #include <set>
-#include <tuple>
 #include <sstream>
+#include <tuple>
 
 #include "boxscores/box_lines.h"
 #include "league/club_list.h"
@@ -28,8 +28,10 @@ std::vector<std::vector<std::string>> records(const std::string& bytes) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     std::vector<std::string> fields(1);
     for (char c : line) {
-      if (c == ',') fields.emplace_back();
-      else if (c != '"') fields.back() += c;
+      if (c == ',')
+        fields.emplace_back();
+      else if (c != '"')
+        fields.back() += c;
     }
     out.push_back(fields);
   }
@@ -43,11 +45,12 @@ std::string upper(std::string s) {
 
 struct Sums {
   int ab = 0, r = 0, h = 0, rbi = 0, hr = 0;  // a batter's
-  std::vector<std::array<int, 4>> pitchers;    // a staff's: H, R, BB, K each
+  std::vector<std::array<int, 4>> pitchers;   // a staff's: H, R, BB, K each
 };
 
 // The league of a real day: two owners, the 30 clubs' pitching staffs and the first batters
-// of each club's lines, named as the roster file writes them ("FIRST LAST"), up to 200 entries.
+// of each club's lines (170 in all), named as the roster file writes them ("FIRST LAST"):
+// 200 entries.
 struct RealDay {
   LoadedLeague league;
   std::map<int, Sums> expected;  // by roster slot
@@ -85,7 +88,8 @@ RealDay realDay() {
       played.insert({game, id, r[3]});
       if (!staffOf.count(club)) {
         staffOf[club] = ++slot;
-        league.players[slot] = PlayerRecord{static_cast<float>(1 + slot % 2), "P", "PITCHING STAFF", team(club)};
+        league.players[slot] =
+            PlayerRecord{static_cast<float>(1 + slot % 2), "P", "PITCHING STAFF", team(club)};
       }
       day.expected[staffOf[club]].pitchers.push_back({n(8), n(12), n(14), n(16)});
       continue;
@@ -95,7 +99,7 @@ RealDay realDay() {
     if (!any && r[4] == "0") continue;  // a pitcher who did not bat
     played.insert({game, id, r[3]});
     if (!batterOf.count({id, club})) {
-      if (slot >= 200 || battersOfClub[club] >= 5) continue;
+      if (batterOf.size() >= 170 || battersOfClub[club] >= 6) continue;
       ++battersOfClub[club];
       batterOf[{id, club}] = ++slot;
       league.players[slot] = PlayerRecord{static_cast<float>(1 + slot % 2), slot % 7 ? "R" : "I",
@@ -116,13 +120,14 @@ RealDay realDay() {
 std::vector<DayFile> retrosheetDay() {
   const std::vector<RosterPlayer> rosters =
       readRetrosheetRoster(boxScoreData("retrosheet/rosters-2025.ROS"));
-  return {DayFile{"2025-05-14.EBX", readRetrosheetBoxScore(boxScoreData("retrosheet/2025-05-14.EBX"),
-                                                           rosters, std::nullopt)}};
+  return {DayFile{
+      "2025-05-14.EBX",
+      readRetrosheetBoxScore(boxScoreData("retrosheet/2025-05-14.EBX"), rosters, std::nullopt)}};
 }
 
 TEST(RealDay, EveryRosterEntryHasTheSumOfItsRecords) {
   const RealDay day = realDay();
-  ASSERT_GT(day.league.playerCount, 150);
+  ASSERT_EQ(day.league.playerCount, 200);
   const ImportedDay imported = importBoxDay(day.league, retrosheetDay(), "MAY 14");
   ASSERT_EQ(imported.summary.entries.size(), day.expected.size());
   int staffs = 0;
@@ -168,9 +173,10 @@ TEST(RealDay, OneGameFromEitherFormatIsTheSameDay) {
     const char* rosters;
     const char* statsApi;
   };
-  for (const Game& g : {Game{"TOR202407010.EBX", "rosters-2024-HOU-TOR.ROS", "boxscore-744914.json"},
-                        Game{"DET202308220.EBX", "rosters-2023-CHN-DET.ROS", "boxscore-716896.json"},
-                        Game{"TOR202407010.EBX", "rosters-2024-HOU-TOR.ROS", "feedlive-744914.json"}}) {
+  for (const Game& g :
+       {Game{"TOR202407010.EBX", "rosters-2024-HOU-TOR.ROS", "boxscore-744914.json"},
+        Game{"DET202308220.EBX", "rosters-2023-CHN-DET.ROS", "boxscore-716896.json"},
+        Game{"TOR202407010.EBX", "rosters-2024-HOU-TOR.ROS", "feedlive-744914.json"}}) {
     SCOPED_TRACE(g.statsApi);
     const BoxFile retro = readRetrosheetBoxScore(
         boxScoreData(std::string("retrosheet/") + g.retrosheet),
@@ -187,7 +193,8 @@ TEST(RealDay, OneGameFromEitherFormatIsTheSameDay) {
       const std::string team = todaysClubs()[*todaysClubs().find(l.club)].text;
       if (clubs.insert(team).second)
         league.players[++league.playerCount] = PlayerRecord{1, "P", "PITCHING STAFF", team};
-      if (l.batting) league.players[++league.playerCount] = PlayerRecord{1, "R", upper(l.name), team};
+      if (l.batting)
+        league.players[++league.playerCount] = PlayerRecord{1, "R", upper(l.name), team};
     }
     const ImportedDay a = importBoxDay(league, {DayFile{"r", retro}}, "D");
     const ImportedDay b = importBoxDay(league, {DayFile{"s", api}}, "D");
@@ -214,8 +221,8 @@ LoadedLeague kansasCity(const std::vector<std::string>& names) {
 
 TEST(BoxScoreNames, ARosterNameNamesAPlayerInTheFormsBoxScoresUse) {
   // Bobby Witt Jr. is "Bobby Witt Jr." in the start records; every form names him alone.
-  for (const char* name : {"BOBBY WITT JR.", "BOBBY WITT", "WITT", "B. WITT", "B WITT", "WITT, BOBBY",
-                           "witt jr", "Witt, Bobby Jr.", "  witt  "}) {
+  for (const char* name : {"BOBBY WITT JR.", "BOBBY WITT", "WITT", "B. WITT", "B WITT",
+                           "WITT, BOBBY", "witt jr", "Witt, Bobby Jr.", "  witt  "}) {
     SCOPED_TRACE(name);
     const ImportedDay day = importBoxDay(kansasCity({name}), retrosheetDay(), "D");
     ASSERT_EQ(day.summary.entries.size(), 1u);
@@ -238,7 +245,8 @@ TEST(BoxScoreNames, AccentsApostrophesAndHyphensAreNotCounted) {
   for (const char* n : {"PENA", "M. DUBON", "DIAZ, YAINER", "MC-CORMICK"})
     league.players[++league.playerCount] = PlayerRecord{1, "R", n, "HOUSTON ASTROS"};
   const ImportedDay day = importBoxDay(
-      league, {DayFile{"b", readStatsApiBoxScore(boxScoreData("statsapi/boxscore-744914.json"))}}, "D");
+      league, {DayFile{"b", readStatsApiBoxScore(boxScoreData("statsapi/boxscore-744914.json"))}},
+      "D");
   std::vector<std::string> credited;
   for (const CreditedEntry& e : day.summary.entries) credited.push_back(e.player.playerName);
   EXPECT_EQ(credited, (std::vector<std::string>{"PENA", "M. DUBON", "DIAZ, YAINER", "MC-CORMICK"}));
@@ -259,10 +267,11 @@ TEST(BoxScoreNames, ANameThatFitsTwoPlayersIsRefusedNamingBoth) {
   const ImportedDay day = importBoxDay(league, {DayFile{"day.csv", csv}}, "D");
   ASSERT_EQ(day.summary.entries.size(), 1u);
   EXPECT_EQ(day.summary.entries[0].player.playerName, "SEAGER");
-  EXPECT_EQ(day.summary.refusals,
-            std::vector<std::string>{"roster entry \"GARCIA\" (TEXAS) fits 2 players of the day: "
-                                     "\"Adolis Garcia\" of \"Texas Rangers\" and \"Robert Garcia\" of "
-                                     "\"Texas Rangers\"; their lines are not credited"});
+  EXPECT_EQ(
+      day.summary.refusals,
+      std::vector<std::string>{"roster entry \"GARCIA\" (TEXAS) fits 2 players of the day: "
+                               "\"Adolis Garcia\" of \"Texas Rangers\" and \"Robert Garcia\" of "
+                               "\"Texas Rangers\"; their lines are not credited"});
   EXPECT_EQ(day.summary.total.refused, 2);
   EXPECT_EQ(day.summary.total.credited, 1);
   // The whole name still names one of them.
@@ -276,7 +285,8 @@ TEST(BoxScoreNames, APlayerWhoPlayedForAnotherClubIsCreditedAndListed) {
   league.players[++league.playerCount] = PlayerRecord{1, "R", "BO BICHETTE", "N.Y. YANKEES"};
   ImportedDay day = importBoxDay(league, retrosheetDay(), "D");
   ASSERT_EQ(day.summary.entries.size(), 2u);
-  EXPECT_EQ(day.summary.moved, std::vector<std::string>{"BO BICHETTE (N.Y. YANKEES) played for TOR"});
+  EXPECT_EQ(day.summary.moved,
+            std::vector<std::string>{"BO BICHETTE (N.Y. YANKEES) played for TOR"});
   // Not when another roster entry names the same player too, nor when the name fits two
   // players of the day (Wilson: four clubs had one).
   league.players[++league.playerCount] = PlayerRecord{1, "R", "BICHETTE", "TORONTO"};
@@ -292,13 +302,17 @@ TEST(BoxScoreDay, TheSummaryAccountsForEveryLineOfEveryFile) {
   LoadedLeague league = kansasCity({"BOBBY WITT", "NOBODY AT ALL"});
   league.players[++league.playerCount] = PlayerRecord{1, "P", "PITCHING STAFF", "TORONTO"};
   std::vector<DayFile> files = retrosheetDay();
-  files.push_back(DayFile{"extra.csv", readCsvBoxScore("team,player,ab,h,notes\nSaskatoon Berries,"
-                                                       "Jim Dandy,4,1,x\nKansas City Royals,Someone Else,3,0,\n")});
+  files.push_back(DayFile{
+      "extra.csv", readCsvBoxScore("team,player,ab,h,notes\nSaskatoon Berries,"
+                                   "Jim Dandy,4,1,x\nKansas City Royals,Someone Else,3,0,\n")});
   const ImportedDay day = importBoxDay(league, files, "D");
   const std::string text = daySummaryText(day.summary, true);
-  EXPECT_NE(text.find("lines: 511 read, 5 credited, 505 not rostered, 1 of clubs not in the league's list, 0 refused\n"
-                      "  2025-05-14.EBX (retrosheet): 509 read, 5 credited, 504 not rostered, 0 of clubs not in the league's list, 0 refused\n"
-                      "  extra.csv (csv): 2 read, 0 credited, 1 not rostered, 1 of clubs not in the league's list, 0 refused\n"
+  EXPECT_NE(text.find("lines: 511 read, 5 credited, 505 not rostered, 1 of clubs not in the "
+                      "league's list, 0 refused\n"
+                      "  2025-05-14.EBX (retrosheet): 509 read, 5 credited, 504 not rostered, 0 of "
+                      "clubs not in the league's list, 0 refused\n"
+                      "  extra.csv (csv): 2 read, 0 credited, 1 not rostered, 1 of clubs not in "
+                      "the league's list, 0 refused\n"
                       "  extra.csv: columns not read: \"notes\"\n"
                       "clubs not in the league's list: \"Saskatoon Berries\" (1 line)\n"
                       "roster entries with no line: 1\n"
@@ -320,12 +334,13 @@ constexpr bool kSanitized = false;
 constexpr bool kSanitized = false;
 #endif
 
-// A real day of 17 games, all 30 clubs and 509 lines (473 players), read and imported against a roster of
-// 200 entries in under 10 ms of CPU: the best of a few runs, so a busy machine does not count.
+// A real day of 17 games, all 30 clubs and 509 lines (473 players), read and imported against a
+// roster of 200 entries in under 10 ms of CPU: the best of a few runs, so a busy machine does not
+// count.
 TEST(BoxScoreSpeed, ADayOfBoxScoresInUnder10MillisecondsOfCpu) {
   if (kSanitized) GTEST_SKIP() << "a sanitized build is slower by design; its time proves nothing";
   const RealDay day = realDay();
-  ASSERT_EQ(day.league.playerCount, 180);
+  ASSERT_EQ(day.league.playerCount, 200);
   const std::string ebx = boxScoreData("retrosheet/2025-05-14.EBX");
   const std::string ros = boxScoreData("retrosheet/rosters-2025.ROS");
   auto cpuNow = [] {

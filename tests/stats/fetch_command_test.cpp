@@ -4,6 +4,8 @@
 // was; once the fault is gone, the same fetch succeeds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ctime>
 #include <map>
 #include <nlohmann/json.hpp>
 
@@ -97,14 +99,15 @@ TEST_F(FetchCommand, TheDayIsTheDayItsBoxScoreImports) {
   writeLeague(imported);
   TempDir files;
   files.write("744914.json", boxScoreData("statsapi/boxscore-744914.json"));
-  const CommandRun i = runCommand(kImportCommand, imported.path(),
-                                  {files.file("744914.json"), "--date", "JULY 1"});
+  const CommandRun i =
+      runCommand(kImportCommand, imported.path(), {files.file("744914.json"), "--date", "JULY 1"});
   ASSERT_EQ(i.status, kExitSuccess) << i.err;
   for (const char* name : {"TMSTATS.TMP", "DAILYTOT.TMP", "OWNERMAS", "TMPLAYER"})
     EXPECT_EQ(dir.read(name), imported.read(name)) << name;
   // Bregman: 4 AB, 1 R, 2 H; Alvarez 3 AB, 1 R, 1 H, 2 RBI.
-  EXPECT_NE(r.out.find("  BREGMAN (HOUSTON ASTROS), owner 2: AB 4, R 1, H 2, RBI 0, HR 0; 11 points\n"),
-            std::string::npos);
+  EXPECT_NE(
+      r.out.find("  BREGMAN (HOUSTON ASTROS), owner 2: AB 4, R 1, H 2, RBI 0, HR 0; 11 points\n"),
+      std::string::npos);
 }
 
 TEST_F(FetchCommand, AFinishedDayIsFetchedAgainFromTheCacheAlone) {
@@ -133,8 +136,9 @@ TEST_F(FetchCommand, ALabelOfTheOperatorsOwnAndTheSameDayGuard) {
   const auto before = snapshot(dir);
   const CommandRun twice = fetch({"2024-07-01", "--date", "JULY 1, 2024"});
   EXPECT_EQ(twice.status, kExitFailure);
-  EXPECT_EQ(twice.err, "league: the latest stats day is already \"JULY 1, 2024\": importing it again "
-                       "would count it twice (give --again if that is meant)\n");
+  EXPECT_EQ(twice.err,
+            "league: the latest stats day is already \"JULY 1, 2024\": importing it again "
+            "would count it twice (give --again if that is meant)\n");
   EXPECT_EQ(snapshot(dir), before);
 }
 
@@ -147,30 +151,46 @@ struct Fault {
 };
 
 const Fault kFaults[] = {
-    {"no schedule (404)", [](ReplayServer& s) { s.answer(kSchedule, {Reply{404, "{}"}}); },
+    {"no schedule (404)",
+     [](ReplayServer& s) {
+       s.answer(kSchedule, {Reply{404, "{}"}});
+     },
      "the schedule of 2024-07-01 (URL/api/v1/schedule?sportId=1&date=2024-07-01)",
      "the service answered 404 Not Found"},
     {"an error of the service every time (500)",
-     [](ReplayServer& s) { s.answer(kSchedule, {Reply{500, "{}"}}); },
+     [](ReplayServer& s) {
+       s.answer(kSchedule, {Reply{500, "{}"}});
+     },
      "the schedule of 2024-07-01 (URL/api/v1/schedule?sportId=1&date=2024-07-01)",
      "the service answered 500 Internal Server Error (3 tries)"},
     {"no answer in time",
-     [](ReplayServer& s) { s.answer(kBoxScore, {Reply{200, "", Kind::kSilent}}); },
-     "game 744914 (Houston Astros at Toronto Blue Jays)'s box score (URL/api/v1/game/744914/boxscore)",
+     [](ReplayServer& s) {
+       s.answer(kBoxScore, {Reply{200, "", Kind::kSilent}});
+     },
+     "game 744914 (Houston Astros at Toronto Blue Jays)'s box score "
+     "(URL/api/v1/game/744914/boxscore)",
      "no answer within 0.3 s (3 tries)"},
     {"a body cut short",
      [](ReplayServer& s) {
-       s.answer(kBoxScore, {Reply{200, boxScoreData("statsapi/boxscore-744914.json"), Kind::kCutShort}});
+       s.answer(kBoxScore,
+                {Reply{200, boxScoreData("statsapi/boxscore-744914.json"), Kind::kCutShort}});
      },
-     "game 744914 (Houston Astros at Toronto Blue Jays)'s box score (URL/api/v1/game/744914/boxscore)",
+     "game 744914 (Houston Astros at Toronto Blue Jays)'s box score "
+     "(URL/api/v1/game/744914/boxscore)",
      "the response was cut short (3 tries)"},
     {"a body that is not JSON",
-     [](ReplayServer& s) { s.answer(kBoxScore, {Reply{200, "<html>Service Unavailable</html>"}}); },
-     "game 744914 (Houston Astros at Toronto Blue Jays)'s box score (URL/api/v1/game/744914/boxscore)",
+     [](ReplayServer& s) {
+       s.answer(kBoxScore, {Reply{200, "<html>Service Unavailable</html>"}});
+     },
+     "game 744914 (Houston Astros at Toronto Blue Jays)'s box score "
+     "(URL/api/v1/game/744914/boxscore)",
      "not JSON: "},
     {"JSON of another shape",
-     [](ReplayServer& s) { s.answer(kBoxScore, {Reply{200, oneGameSchedule()}}); },
-     "game 744914 (Houston Astros at Toronto Blue Jays)'s box score (URL/api/v1/game/744914/boxscore)",
+     [](ReplayServer& s) {
+       s.answer(kBoxScore, {Reply{200, oneGameSchedule()}});
+     },
+     "game 744914 (Houston Astros at Toronto Blue Jays)'s box score "
+     "(URL/api/v1/game/744914/boxscore)",
      "not a box score of the service: no teams.away and teams.home"},
     {"a game whose box score is missing: the whole recorded schedule",
      [](ReplayServer& s) {
@@ -225,7 +245,8 @@ TEST_F(FetchCommand, PostponedGamesAreListedAndLeftOut) {
   // The recorded schedule of 2022-04-07: of its nine games two were postponed (the service
   // calls them "Final" in the abstract and "Postponed" in detail). No box score of the day
   // is recorded, so the schedule is cut down to the two postponed games.
-  nlohmann::json s = nlohmann::json::parse(boxScoreData("statsapi/schedule-2022-04-07.json").substr(3));
+  nlohmann::json s =
+      nlohmann::json::parse(boxScoreData("statsapi/schedule-2022-04-07.json").substr(3));
   auto& games = s["dates"][0]["games"];
   nlohmann::json kept = nlohmann::json::array();
   for (const auto& g : games)
@@ -246,19 +267,23 @@ TEST_F(FetchCommand, AGameNotYetFinalAsksForPartial) {
   nlohmann::json s = nlohmann::json::parse(boxScoreData("statsapi/schedule-2024-07-01.json"));
   for (auto& g : s["dates"][0]["games"])
     if (g["gamePk"] != 744914)
-      g["status"] = {{"abstractGameState", "Live"}, {"codedGameState", "I"},
-                     {"detailedState", "In Progress"}, {"statusCode", "I"}};
+      g["status"] = {{"abstractGameState", "Live"},
+                     {"codedGameState", "I"},
+                     {"detailedState", "In Progress"},
+                     {"statusCode", "I"}};
   server.answer(kSchedule, {Reply{200, s.dump()}});
   const auto before = snapshot(dir);
   const CommandRun r = fetch({"2024-07-01"});
   EXPECT_EQ(r.status, kExitFailure);
-  EXPECT_EQ(r.err, "league: fetch: 2 of the games of 2024-07-01 are not final yet (game 744840 "
-                   "(New York Mets at Washington Nationals): In Progress, ...): give --partial to "
-                   "import the day without them\n");
+  EXPECT_EQ(r.err,
+            "league: fetch: 2 of the games of 2024-07-01 are not final yet (game 744840 "
+            "(New York Mets at Washington Nationals): In Progress, ...): give --partial to "
+            "import the day without them\n");
   EXPECT_EQ(snapshot(dir), before);
   const CommandRun partial = fetch({"2024-07-01", "--partial"});
   EXPECT_EQ(partial.status, kExitSuccess) << partial.err;
-  EXPECT_NE(partial.out.find("left out, not final: game 746535 (Milwaukee Brewers at Colorado Rockies): In Progress\n"),
+  EXPECT_NE(partial.out.find("left out, not final: game 746535 (Milwaukee Brewers at Colorado "
+                             "Rockies): In Progress\n"),
             std::string::npos)
       << partial.out;
   // A day still being played is not kept: each fetch asks for the schedule again, but the
@@ -266,6 +291,39 @@ TEST_F(FetchCommand, AGameNotYetFinalAsksForPartial) {
   fetch({"2024-07-01", "--partial", "--dry-run"});
   EXPECT_EQ(server.requests(kSchedule), 3);
   EXPECT_EQ(server.requests(kBoxScore), 1);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// A finished day fetched again from the cache: the schedule and the box score read from the
+// cache folder, the day made, in under 20 ms of CPU (the best of a few runs).
+TEST_F(FetchCommand, AFinishedDayFromTheCacheInUnder20MillisecondsOfCpu) {
+  if (kSanitized) GTEST_SKIP() << "a sanitized build is slower by design; its time proves nothing";
+  ASSERT_EQ(fetch({"2024-07-01", "--dry-run"}).status, kExitSuccess);
+  auto cpuNow = [] {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+  };
+  double best = 1e9;
+  for (int run = 0; run < 5; ++run) {
+    const double start = cpuNow();
+    const CommandRun r = fetch({"2024-07-01", "--dry-run"});
+    best = std::min(best, cpuNow() - start);
+    ASSERT_EQ(r.status, kExitSuccess);
+  }
+  EXPECT_EQ(server.requests(), 2);
+  EXPECT_LT(best, 20.0);
 }
 
 TEST(FetchArguments, AreCheckedBeforeAnythingIsTouched) {

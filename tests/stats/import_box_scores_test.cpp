@@ -61,8 +61,9 @@ TEST_F(ImportBoxScores, AWholeRetrosheetDayWithItsRosters) {
   ASSERT_EQ(r.status, kExitSuccess) << r.err;
   // Toronto's staff (4 pitchers), Witt's line, and the two staffs' lines; Houston's staff
   // pitched against Kansas City.
-  EXPECT_NE(r.out.find("  WITT JR. (KANSAS CITY), owner 2: AB 3, R 0, H 1, RBI 0, HR 0; 2 points\n"),
-            std::string::npos)
+  EXPECT_NE(
+      r.out.find("  WITT JR. (KANSAS CITY), owner 2: AB 3, R 0, H 1, RBI 0, HR 0; 2 points\n"),
+      std::string::npos)
       << r.out;
   EXPECT_NE(r.out.find("lines: 509 read, "), std::string::npos) << r.out;
   // Bregman had moved to Boston: his line there is credited and he is listed. So is the only
@@ -76,24 +77,27 @@ TEST_F(ImportBoxScores, AWholeRetrosheetDayWithItsRosters) {
       << r.out;
   EXPECT_NE(r.out.find("saved as commit "), std::string::npos);
   // The same with the rosters given apart.
-  const CommandRun dry = run({data("retrosheet/2025-05-14.EBX"), "--rosters",
-                              data("retrosheet/rosters-2025.ROS"), "--date", "MAY 14", "--again",
-                              "--dry-run"});
+  const CommandRun dry =
+      run({data("retrosheet/2025-05-14.EBX"), "--rosters", data("retrosheet/rosters-2025.ROS"),
+           "--date", "MAY 14", "--again", "--dry-run"});
   ASSERT_EQ(dry.status, kExitSuccess) << dry.err;
 }
 
 TEST_F(ImportBoxScores, GamesOfBothFormatsMakeOneDay) {
-  const CommandRun r = run({data("statsapi/boxscore-744914.json"), data("retrosheet/DET202308220.EBX"),
-                            "--rosters", data("retrosheet/rosters-2023-CHN-DET.ROS"), "--date", "D"});
+  const CommandRun r =
+      run({data("statsapi/boxscore-744914.json"), data("retrosheet/DET202308220.EBX"), "--rosters",
+           data("retrosheet/rosters-2023-CHN-DET.ROS"), "--date", "D"});
   ASSERT_EQ(r.status, kExitSuccess) << r.err;
   EXPECT_NE(r.out.find("  " + data("statsapi/boxscore-744914.json") + " (statsapi): 26 read, "),
             std::string::npos)
       << r.out;
-  EXPECT_NE(r.out.find("  " + data("retrosheet/DET202308220.EBX") + " (retrosheet): 30 read, 0 credited"),
-            std::string::npos)
+  EXPECT_NE(
+      r.out.find("  " + data("retrosheet/DET202308220.EBX") + " (retrosheet): 30 read, 0 credited"),
+      std::string::npos)
       << r.out;
   // --format says which reader, whatever the content looks like.
-  const CommandRun wrong = run({data("statsapi/boxscore-744914.json"), "--format", "csv", "--date", "D2"});
+  const CommandRun wrong =
+      run({data("statsapi/boxscore-744914.json"), "--format", "csv", "--date", "D2"});
   EXPECT_EQ(wrong.status, kExitFailure);
   EXPECT_TRUE(wrong.err.starts_with("league: " + data("statsapi/boxscore-744914.json") + ":1: "))
       << wrong.err;
@@ -108,7 +112,8 @@ TEST_F(ImportBoxScores, ABadFileIsOneLineNamingItAndNothingChanges) {
   files.write("utf8.EBX", retro.substr(0, 1000) + "\xFF" + retro.substr(1000));
   files.write("deep.json", std::string(10000, '{') + std::string(10000, '}'));
   std::string negative = retro;
-  negative.replace(negative.find("stat,bline,brega001,0,1,1,4,"), 28, "stat,bline,brega001,0,1,1,-4,");
+  negative.replace(negative.find("stat,bline,brega001,0,1,1,4,"), 28,
+                   "stat,bline,brega001,0,1,1,-4,");
   files.write("negative.EBX", negative);
   std::string json = boxScoreData("statsapi/boxscore-744914.json");
   const std::string runs = "\"airOuts\":1,\"runs\":1,\"doubles\":1";
@@ -122,19 +127,22 @@ TEST_F(ImportBoxScores, ABadFileIsOneLineNamingItAndNothingChanges) {
       {big, big + ": the file is larger than 16 MB: no box score is that long"},
       {fifo, fifo + ": not a regular file (a device, a FIFO or a socket)"},
       {files.path(), files.path() + ": Is a directory"},
-      {files.file("utf8.EBX"), files.file("utf8.EBX") + ":42: the file is not UTF-8 text (a byte that is not)"},
-      {files.file("deep.json"), files.file("deep.json") +
-                                    ": the JSON is nested more than 64 deep: not a response of the service"},
+      {files.file("utf8.EBX"),
+       files.file("utf8.EBX") + ":42: the file is not UTF-8 text (a byte that is not)"},
+      {files.file("deep.json"),
+       files.file("deep.json") +
+           ": the JSON is nested more than 64 deep: not a response of the service"},
       {files.file("negative.EBX"),
        files.file("negative.EBX") + ":52: AB is negative (-4): a count cannot be"},
-      {files.file("range.json"), files.file("range.json") +
-                                     ": \"Alex Bregman\" of \"Houston Astros\", column r: \"1001\" is "
-                                     "outside -50 to 1000"},
+      {files.file("range.json"),
+       files.file("range.json") + ": \"Alex Bregman\" of \"Houston Astros\", column r: \"1001\" is "
+                                  "outside -50 to 1000"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     const auto before = snapshot(dir);
-    const std::vector<std::string> rosters = {"--rosters", data("retrosheet/rosters-2024-HOU-TOR.ROS")};
+    const std::vector<std::string> rosters = {"--rosters",
+                                              data("retrosheet/rosters-2024-HOU-TOR.ROS")};
     std::vector<std::string> arguments = {c.file, "--date", "D"};
     arguments.insert(arguments.end(), rosters.begin(), rosters.end());
     const CommandRun r = run(arguments);

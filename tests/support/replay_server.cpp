@@ -1,14 +1,13 @@
 #include "support/replay_server.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
-
 #include <stdexcept>
 
 namespace league::testing {
@@ -40,11 +39,16 @@ void writeAll(int fd, const std::string& bytes) {
 
 std::string reason(int status) {
   switch (status) {
-    case 200: return "OK";
-    case 404: return "Not Found";
-    case 500: return "Internal Server Error";
-    case 503: return "Service Unavailable";
-    default: return "Status";
+    case 200:
+      return "OK";
+    case 404:
+      return "Not Found";
+    case 500:
+      return "Internal Server Error";
+    case 503:
+      return "Service Unavailable";
+    default:
+      return "Status";
   }
 }
 
@@ -138,8 +142,9 @@ void ReplayServer::handle(int connection) {
                      "\r\nContent-Type: application/json;charset=UTF-8\r\nContent-Length: " +
                      std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
   writeAll(connection, head);
-  writeAll(connection, reply.kind == Reply::Kind::kCutShort ? reply.body.substr(0, reply.body.size() / 2)
-                                                           : reply.body);
+  writeAll(connection, reply.kind == Reply::Kind::kCutShort
+                           ? reply.body.substr(0, reply.body.size() / 2)
+                           : reply.body);
   ::shutdown(connection, SHUT_WR);
   ::close(connection);
 }

@@ -147,8 +147,7 @@ std::optional<std::string> readDayFile(const std::string& path, std::ostream& er
   return bytes;
 }
 
-int importTheDay(CommandContext& context, const std::vector<DayFile>& files,
-                 const DayImport& how) {
+int importTheDay(CommandContext& context, const std::vector<DayFile>& files, const DayImport& how) {
   std::ostream& err = context.err;
   const DayImport* a = &how;
   PosixFileStore folderFiles(context.folder);

@@ -26,7 +26,6 @@ std::optional<std::string> readDayFile(const std::string& path, std::ostream& er
 
 // The day of the files, checked against the league, and unless a dry run committed; the
 // summary to out, each failure as one line to err. An exit status.
-int importTheDay(CommandContext& context, const std::vector<DayFile>& files,
-                 const DayImport& how);
+int importTheDay(CommandContext& context, const std::vector<DayFile>& files, const DayImport& how);
 
 }  // namespace league

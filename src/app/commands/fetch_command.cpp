@@ -42,9 +42,9 @@ bool isIsoDate(const std::string& d) {
 
 // The day's label as the operator of this program writes it: 2025-07-26 is "JULY 26".
 std::string dayLabel(const std::string& isoDate) {
-  static const char* const kMonths[] = {"JANUARY", "FEBRUARY", "MARCH",     "APRIL",
-                                        "MAY",     "JUNE",     "JULY",      "AUGUST",
-                                        "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};
+  static const char* const kMonths[] = {"JANUARY",   "FEBRUARY", "MARCH",    "APRIL",
+                                        "MAY",       "JUNE",     "JULY",     "AUGUST",
+                                        "SEPTEMBER", "OCTOBER",  "NOVEMBER", "DECEMBER"};
   const int month = std::stoi(isoDate.substr(5, 2));
   const int day = std::stoi(isoDate.substr(8, 2));
   return std::string(kMonths[month - 1]) + " " + std::to_string(day);
@@ -189,8 +189,7 @@ int runFetch(CommandContext& context) {
     if (!notFinal.empty() && !a->partial) {
       progress("");
       err << "league: fetch: " << notFinal.size() << " of the games of " << a->isoDate
-          << " are not final yet (" << notFinal.front()
-          << (notFinal.size() > 1 ? ", ..." : "")
+          << " are not final yet (" << notFinal.front() << (notFinal.size() > 1 ? ", ..." : "")
           << "): give --partial to import the day without them\n";
       return kExitFailure;
     }
@@ -228,12 +227,12 @@ int runFetch(CommandContext& context) {
 
 }  // namespace
 
-const Command kFetchCommand{
-    "fetch",
-    kUsage,
-    "the day's statistics from the MLB Stats API's box scores, as if typed into the stats-entry run",
-    true,
-    checkFetchArguments,
-    runFetch};
+const Command kFetchCommand{"fetch",
+                            kUsage,
+                            "the day's statistics from the MLB Stats API's box scores, as if typed "
+                            "into the stats-entry run",
+                            true,
+                            checkFetchArguments,
+                            runFetch};
 
 }  // namespace league

@@ -53,8 +53,8 @@ std::optional<ImportArguments> parseArguments(const std::vector<std::string>& wo
     return words[++i];
   };
   auto is = [&](const std::string& w, std::string_view option) {
-    return w == option || (w.starts_with(option) && w.size() > option.size() &&
-                           w[option.size()] == '=');
+    return w == option ||
+           (w.starts_with(option) && w.size() > option.size() && w[option.size()] == '=');
   };
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::string& w = words[i];
@@ -90,9 +90,12 @@ std::optional<ImportArguments> parseArguments(const std::vector<std::string>& wo
     } else if (options && is(w, "--format")) {
       std::optional<std::string> f = valueOf(i, "--format");
       if (!f) return std::nullopt;
-      if (*f == "csv") a.format = BoxFormat::kCsv;
-      else if (*f == "retrosheet") a.format = BoxFormat::kRetrosheet;
-      else if (*f == "statsapi") a.format = BoxFormat::kStatsApi;
+      if (*f == "csv")
+        a.format = BoxFormat::kCsv;
+      else if (*f == "retrosheet")
+        a.format = BoxFormat::kRetrosheet;
+      else if (*f == "statsapi")
+        a.format = BoxFormat::kStatsApi;
       else {
         fault = "--format: \"" + *f + "\" is none of csv, retrosheet and statsapi";
         return std::nullopt;
@@ -162,8 +165,7 @@ int runImport(CommandContext& context) {
       rosters.insert(rosters.end(), players.begin(), players.end());
       return true;
     } catch (const BoxScoreError& e) {
-      err << "league: " << where(path, e.line) << " not a Retrosheet roster: " << e.what()
-          << '\n';
+      err << "league: " << where(path, e.line) << " not a Retrosheet roster: " << e.what() << '\n';
       return false;
     }
   };
