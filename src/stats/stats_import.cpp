@@ -525,10 +525,7 @@ class Day {
     for (int slot : batters_) {
       std::vector<std::size_t>& candidates = loose[static_cast<std::size_t>(slot)];
       std::erase_if(candidates, [&](std::size_t p) { return exactlyClaimed[p]; });
-      const bool done = std::any_of(players_.begin(), players_.end(), [&](const DayPlayer& p) {
-        return std::find(p.claimedBy.begin(), p.claimedBy.end(), slot) != p.claimedBy.end();
-      });
-      if (done || refusedEntries_.count(slot)) continue;
+      if (claimedSlots_.count(slot) || refusedEntries_.count(slot)) continue;
       if (candidates.size() == 1) {
         claim(slot, candidates[0]);
       } else if (candidates.size() > 1) {
@@ -569,7 +566,10 @@ class Day {
     }
   }
 
-  void claim(int slot, std::size_t player) { players_[player].claimedBy.push_back(slot); }
+  void claim(int slot, std::size_t player) {
+    players_[player].claimedBy.push_back(slot);
+    claimedSlots_.insert(slot);
+  }
 
   void refuse(int slot, const std::vector<std::size_t>& candidates) {
     refusedEntries_.insert(slot);
@@ -753,6 +753,7 @@ class Day {
   std::vector<DayPlayer> players_;
   std::unordered_map<std::size_t, std::vector<std::size_t>> byClub_;
   std::set<int> refusedEntries_;
+  std::set<int> claimedSlots_;  // the entries that have their player
   std::vector<std::string> refusals_;
   std::vector<std::string> moved_;
   // By file and line: each line's numbers, its club, and what became of its two parts.

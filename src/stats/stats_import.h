@@ -1,18 +1,16 @@
-// A day's statistics from a CSV file, with exactly the result of typing them into the
+// A day's statistics from box lines (boxscores/box_lines.h: a CSV, Retrosheet's box-score
+// event files, the Stats API's box scores), with exactly the result of typing them into the
 // stats-entry run: the same TMSTATS.TMP, DAILYTOT.TMP, OWNERMAS and TMPLAYER, byte for byte.
 //
-// Columns are named in the header row, in any order and any case: team and player (needed),
-// pos, and the statistics ab, r, h, rbi, hr, bb and so; other columns are ignored and an empty
-// cell is 0. A row whose pos is P is a pitcher: its h, r, bb and so go to the pitching staff
-// of its team (the roster entry of code "P" named "PITCHING STAFF"). Every other row is a
-// batter: its ab, r, h, rbi and hr go to the batting entry of its team and name. Teams and
-// names match ignoring case, leading and trailing blanks and repeated blanks. A row that
-// matches no roster entry is skipped and counted; one that matches two is an error.
+// A pitching line goes to the pitching staff of its club (the roster entry of code "P" named
+// "PITCHING STAFF"); a batting line goes to the batting entry of its club that its player's
+// name names (importBoxDay below says how). Clubs are found through the league's club list.
+// A line that matches no roster entry is counted, by why; one that matches two is an error.
 //
-// The day is the run the operator would have typed: every roster entry with rows is entered
-// once, in roster order. A staff's rows are its pitchers, one form each, in file order. A
-// batter's rows (a double-header) stand for one typed form: each number is the sum of the
-// rows' numbers, as the operator would add them up and type the total.
+// The day is the run the operator would have typed: every roster entry with lines is entered
+// once, in roster order. A staff's lines are its pitchers, one form each, in file order. A
+// batter's lines (a double-header) stand for one typed form: each number is the sum of the
+// lines' numbers, as the operator would add them up and type the total.
 //
 // Numbers are plain decimals (an optional sign, digits, at most one point): the import refuses
 // anything else rather than guess what a spreadsheet meant by it. A number is converted
@@ -22,7 +20,6 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
