@@ -77,6 +77,7 @@ bool isPitcherPosition(std::string_view pos) {
 }  // namespace
 
 BoxFile readCsvBoxScore(std::string_view bytes) {
+  checkBoxScoreBytes(bytes);
   return csvBoxScore(readCsv(bytes));
 }
 

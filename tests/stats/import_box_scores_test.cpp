@@ -119,6 +119,7 @@ TEST_F(ImportBoxScores, ABadFileIsOneLineNamingItAndNothingChanges) {
   const std::string runs = "\"airOuts\":1,\"runs\":1,\"doubles\":1";
   json.replace(json.find(runs), runs.size(), "\"airOuts\":1,\"runs\":1001,\"doubles\":1");
   files.write("range.json", json);
+  files.write("latin1.csv", "team,player,ab\nAtlanta Braves,Acu\xF1" "a,4\n");
   struct Case {
     std::string file;
     std::string message;
@@ -129,6 +130,8 @@ TEST_F(ImportBoxScores, ABadFileIsOneLineNamingItAndNothingChanges) {
       {files.path(), files.path() + ": Is a directory"},
       {files.file("utf8.EBX"),
        files.file("utf8.EBX") + ":42: the file is not UTF-8 text (a byte that is not)"},
+      {files.file("latin1.csv"),
+       files.file("latin1.csv") + ":2: the file is not UTF-8 text (a byte that is not)"},
       {files.file("deep.json"),
        files.file("deep.json") +
            ": the JSON is nested more than 64 deep: not a response of the service"},
