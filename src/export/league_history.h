@@ -18,7 +18,7 @@
 
 namespace league {
 
-// The four data files by name; nothing for a file that does not exist.
+// The data files by name; nothing for a file that does not exist.
 using LeagueFiles = std::map<std::string, std::optional<std::string>>;
 
 class LeagueHistory {

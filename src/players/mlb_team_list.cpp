@@ -51,11 +51,14 @@ void showTeamList(Console& con, const ClubList& clubs) {
   };
   if (count <= kTwoColumnClubs) {
     for (int line = 1; line <= kListLines; ++line) {
+      const int row = con.screen().cursorRow();
       for (int number : {2 * line - 1, 2 * line}) {
         if (number <= count)
           writeTeam(con, number % 2 ? kLeftColumn : kRightColumn, number, text(number));
       }
-      con.endLine();
+      // A text of 18 characters in the right column ends in column 80, which has already
+      // taken the cursor to the next line.
+      if (con.screen().cursorRow() == row) con.endLine();
     }
     return;
   }

@@ -108,6 +108,23 @@ TEST_F(ClubListScreens, AShortListIsLaidOutAsThe1990List) {
   for (int r = 1; r <= 25; ++r) EXPECT_EQ(console.screen().rowText(r), oldScreen.rowText(r));
 }
 
+// Texts of 18 characters after two-digit numbers reach column 80 of the right column: the
+// list still takes rows 1 to 13, each row two clubs.
+TEST_F(ClubListScreens, TwentySixClubsOfTheLongestTextsStayOnTheirRows) {
+  std::vector<std::string> texts = longestList();
+  texts.resize(26);
+  console.clearScreen();
+  showTeamList(console, ClubList::ownList(texts));
+  for (int r = 1; r <= 13; ++r) {
+    // A one-digit number is a column shorter, as in the 1990 list.
+    EXPECT_EQ(text(r, 2 * r - 1 < 10 ? 39 : 40, 18), texts[static_cast<std::size_t>(2 * r - 2)]);
+    EXPECT_EQ(text(r, 2 * r < 10 ? 62 : 63, 18), texts[static_cast<std::size_t>(2 * r - 1)]);
+  }
+  EXPECT_EQ(row(14), "");
+  EXPECT_EQ(console.screen().cursorRow(), 14);
+  EXPECT_EQ(console.screen().cursorColumn(), 1);
+}
+
 TEST_F(ClubListScreens, ATeamNumberIsTakenFrom1ToTheListsLength) {
   struct Case {
     float typed;

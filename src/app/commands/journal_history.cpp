@@ -36,7 +36,7 @@ std::unique_ptr<LeagueHistory> openJournalHistory(const std::string& folder) {
 LeagueFiles currentFiles(const std::string& folder) {
   PosixFileStore store(folder);
   LeagueFiles files;
-  for (const DataFile& f : {kOwnerMaster, kPlayerMaster, kStatsFile, kDailyTotalsFile}) {
+  for (const DataFile& f : {kOwnerMaster, kPlayerMaster, kStatsFile, kDailyTotalsFile, kClubFile}) {
     try {
       files[f.name] = store.readAll(f.name);
     } catch (const LeagueError& e) {

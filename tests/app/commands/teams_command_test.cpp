@@ -205,6 +205,24 @@ TEST_F(TeamsCommand, UndoAndRestoreAcrossAChangeOfList) {
   EXPECT_EQ(teams({}).out.substr(0, 12), "today's list");
 }
 
+// A CLUBLIST written by hand is kept by the journal before anything replaces it, and an undo
+// of the change that replaced it gives it back.
+TEST_F(TeamsCommand, AClubListWrittenByHandIsRecordedAsChangedOutsideTheProgram) {
+  writeLeague({entry(1, "A", "NORTH", 1)});
+  ASSERT_EQ(teams({"--1990"}).status, kExitSuccess);
+  const std::string byHand = "\"NORTH\"\r\n\"SOUTH\"\r\n\"\"\r\n";
+  dir.write("CLUBLIST", byHand);
+  EXPECT_EQ(teams({}).out.substr(0, 21), "the league's own list");
+  ASSERT_EQ(teams({"--today"}).status, kExitSuccess);
+  const std::vector<CommitInfo> h = Journal::openForReading(dir.path())->history();
+  ASSERT_GE(h.size(), 2u);
+  EXPECT_EQ(h[h.size() - 2].what, "changed outside the program");
+  EXPECT_EQ(h[h.size() - 2].files, std::vector<std::string>{"CLUBLIST"});
+  EXPECT_EQ(h.back().what, "teams today");
+  ASSERT_EQ(runCommand(kUndoCommand, dir.path(), {}).status, kExitSuccess);
+  EXPECT_EQ(dir.read("CLUBLIST"), byHand);
+}
+
 TEST_F(TeamsCommand, AListOfTheOperatorsOwnRenamesTheClubsItNames) {
   writeLeague({entry(1, "A", "MONTREAL EXPOS", 1), entry(2, "B", "N.Y. METS", 2)});
   CommandRun r = teams({"--file", listFile("EXPOS\r\nMETS\r\nISOTOPES\r\n")});
@@ -279,6 +297,10 @@ TEST_F(TeamsCommand, ADamagedClubFileInTheLeagueIsOneLineAndStatus1) {
     EXPECT_EQ(r.status, kExitFailure);
     EXPECT_EQ(r.err.rfind("league: the club list was not changed: CLUBLIST:", 0), 0u) << r.err;
     EXPECT_EQ(dir.read("CLUBLIST"), bytes);
+    // The export reads the list too, from the journal.
+    r = runCommand(kExportCommand, dir.path(), {outside.file("site")});
+    EXPECT_EQ(r.status, kExitFailure);
+    EXPECT_EQ(r.err, "league: the league's files cannot be read (error 141); nothing exported\n");
   }
   // Something other than a plain file in its place.
   std::filesystem::remove(dir.file("CLUBLIST"));
