@@ -234,6 +234,19 @@ TEST_F(FetchCommand, AServiceNobodyAnswersAtIsNamed) {
   EXPECT_EQ(snapshot(dir), before);
 }
 
+// The address is HTTP or HTTPS: a file: address reads no file, however it is named.
+TEST_F(FetchCommand, AnAddressOfAnotherSchemeReadsNothing) {
+  TempDir service;
+  service.write("api", "");
+  ScopedEnvironment file("LEAGUE_STATS_URL", "file://" + service.path());
+  const auto before = snapshot(dir);
+  const CommandRun r = fetch({"2024-07-01"});
+  EXPECT_EQ(r.status, kExitFailure);
+  EXPECT_TRUE(r.err.starts_with("league: fetch: the schedule of 2024-07-01 (file://")) << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  EXPECT_EQ(snapshot(dir), before);
+}
+
 TEST_F(FetchCommand, AnErrorOfTheServiceThatPassesIsTriedAgain) {
   server.answer(kSchedule, {Reply{503, "{}"}, Reply{200, oneGameSchedule()}});
   const CommandRun r = fetch({"2024-07-01", "--dry-run"});
