@@ -13,7 +13,7 @@
 #include "boxscores/http_client.h"
 #include "boxscores/stats_service.h"
 #include "league/club_list.h"
-#include "league/master_files.h"
+#include "menu/master_files.h"
 #include "stats/stats_import.h"
 #include "support/box_score_data.h"
 #include "support/temp_dir.h"

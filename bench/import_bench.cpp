@@ -12,9 +12,9 @@
 #include "app/commands/exit_status.h"
 #include "boxscores/csv_reader.h"
 #include "league/club_list.h"
-#include "league/master_files.h"
 #include "league/posix_file_store.h"
 #include "league/record_format.h"
+#include "menu/master_files.h"
 #include "stats/stats_import.h"
 
 namespace league {

@@ -11,7 +11,7 @@
 
 #include "app/commands/command.h"
 #include "app/commands/exit_status.h"
-#include "league/master_files.h"
+#include "menu/master_files.h"
 #include "league/record_format.h"
 
 namespace league {

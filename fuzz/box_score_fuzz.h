@@ -6,7 +6,7 @@
 
 #include "fuzz_session.h"
 #include "league/club_list.h"
-#include "league/master_files.h"
+#include "menu/master_files.h"
 #include "league/record_format.h"
 #include "stats/stats_import.h"
 

@@ -11,8 +11,8 @@
 
 #include "boxscores/csv_reader.h"
 #include "fuzz_session.h"
-#include "league/master_files.h"
 #include "league/record_format.h"
+#include "menu/master_files.h"
 #include "stats/stats_import.h"
 
 namespace {

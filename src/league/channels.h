@@ -11,22 +11,11 @@
 #include <optional>
 #include <string>
 
+#include "league/data_files.h"
 #include "league/file_store.h"
 #include "league/record_format.h"
 
 namespace league {
-
-struct DataFile {
-  int channel;
-  const char* name;
-};
-
-inline constexpr DataFile kOwnerMaster{1, "OWNERMAS"};
-inline constexpr DataFile kPlayerMaster{2, "TMPLAYER"};
-inline constexpr DataFile kStatsFile{3, "TMSTATS.TMP"};
-inline constexpr DataFile kDailyTotalsFile{4, "DAILYTOT.TMP"};
-// The league's own club list (club_file.h); a league without one has no such file.
-inline constexpr DataFile kClubFile{5, "CLUBLIST"};
 
 class Channels {
  public:

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "league/club_file.h"
-#include "league/master_files.h"
-#include "league/message_screens.h"
+#include "menu/master_files.h"
+#include "menu/message_screens.h"
 #include "players/mlb_team_list.h"
 
 namespace league {

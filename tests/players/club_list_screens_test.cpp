@@ -3,7 +3,7 @@
 // player entry form and read back, and the team number taken from 1 to the list's length.
 #include "app/main_menu.h"
 #include "league/club_file.h"
-#include "league/master_files.h"
+#include "menu/master_files.h"
 #include "players/mlb_team_list.h"
 #include "players/player_entry.h"
 #include "players/player_update.h"

@@ -11,8 +11,8 @@
 
 #include "app/commands/command.h"
 #include "app/commands/exit_status.h"
-#include "league/master_files.h"
 #include "league/record_format.h"
+#include "menu/master_files.h"
 #include "support/box_score_data.h"
 #include "support/command_run.h"
 #include "support/replay_server.h"

@@ -10,7 +10,7 @@
 #include "app/commands/exit_status.h"
 #include "boxscores/box_lines.h"
 #include "league/club_file.h"
-#include "league/master_files.h"
+#include "menu/master_files.h"
 #include "league/record_format.h"
 #include "support/box_score_data.h"
 #include "support/command_run.h"

@@ -8,7 +8,7 @@
 #include "app/commands/exit_status.h"
 #include "boxscores/csv_reader.h"
 #include "league/club_file.h"
-#include "league/master_files.h"
+#include "menu/master_files.h"
 #include "stats/stats_import.h"
 #include "support/command_run.h"
 #include "support/temp_dir.h"

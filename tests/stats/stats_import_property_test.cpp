@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "boxscores/csv_reader.h"
-#include "league/master_files.h"
 #include "league/record_format.h"
+#include "menu/master_files.h"
 #include "stats/stats_entry.h"
 #include "stats/stats_import.h"
 #include "support/dialogue.h"

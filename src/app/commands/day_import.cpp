@@ -10,53 +10,14 @@
 #include "app/commands/exit_status.h"
 #include "boxscores/box_lines.h"
 #include "league/channels.h"
-#include "league/forwarding_file_store.h"
+#include "league/journal/commit_name.h"
 #include "league/journal/folder_recovery.h"
 #include "league/journal/journal.h"
+#include "league/journal/recovered_files.h"
 #include "league/posix_file_store.h"
 
 namespace league {
 namespace {
-
-// The journal's name of a day's commit, the same as the stats-entry run's: "stats JUNE 5".
-const std::string kStatsCommitPrefix = "stats ";
-
-// The league's files as the folder's recovery will leave them, read without writing anything:
-// a file of a commit recorded in the journal but not yet wholly put in place is the journal's.
-// Every other file is the folder's own, as the recovery records it.
-class RecoveredFiles : public ForwardingFileStore {
- public:
-  // journal: the folder's, or null when it has none yet.
-  RecoveredFiles(Journal* journal, FileStore& inner) : ForwardingFileStore(inner) {
-    if (!journal) return;
-    latestCommit_ = journal->latestNumber();
-    const std::optional<std::int64_t> unapplied = journal->unapplied();
-    if (!unapplied) return;
-    const FolderState latest = journal->latestState();
-    for (const CommitInfo& c : journal->history())
-      if (c.number >= *unapplied)
-        for (const std::string& name : c.files)
-          if (auto it = latest.find(name); it != latest.end()) fromJournal_[name] = it->second;
-  }
-
-  std::string readAll(const std::string& name) override {
-    auto it = fromJournal_.find(name);
-    if (it == fromJournal_.end()) return ForwardingFileStore::readAll(name);
-    if (!it->second) throw LeagueError(kErrFileNotFound, name);
-    return *it->second;
-  }
-  bool exists(const std::string& name) override {
-    auto it = fromJournal_.find(name);
-    return it == fromJournal_.end() ? ForwardingFileStore::exists(name) : it->second.has_value();
-  }
-
-  // The journal's latest commit when the files were read (0: none).
-  std::int64_t latestCommit() const { return latestCommit_; }
-
- private:
-  FolderState fromJournal_;
-  std::int64_t latestCommit_ = 0;
-};
 
 // Whether a commit that raised an error is in the journal all the same: a failed sync of the
 // journal may leave it recorded, and then it is put in place the next time the folder is
@@ -64,12 +25,12 @@ class RecoveredFiles : public ForwardingFileStore {
 // It must be asked on a connection opened when no other is open, which reads the journal's log
 // afresh as the next opening of the folder will.
 std::optional<std::int64_t> recordedAfterAll(const std::string& folder, std::int64_t after,
-                                             const std::string& what) {
+                                             const CommitName& what) {
   try {
     std::unique_ptr<Journal> journal = Journal::openForReading(folder);
     if (!journal) return std::nullopt;
     for (const CommitInfo& c : journal->history())
-      if (c.number > after && c.what == what) return c.number;
+      if (c.number > after && c.what == what.text()) return c.number;
   } catch (const LeagueError&) {
   }
   return std::nullopt;
@@ -197,7 +158,7 @@ int importTheDay(CommandContext& context, const std::vector<DayFile>& files, con
                                {kDailyTotalsFile.name, day.dailyTotals},
                                {kOwnerMaster.name, day.ownerMaster},
                                {kPlayerMaster.name, day.playerMaster}};
-  const std::string what = kStatsCommitPrefix + a->date;
+  const CommitName what = CommitName::stats(a->date);
   CommitResult commit;
   try {
     commit = commitToFolder(context.folder, what, changes);
@@ -215,7 +176,7 @@ int importTheDay(CommandContext& context, const std::vector<DayFile>& files, con
   if (commit.number == 0) {
     context.out << "nothing to save: the league's files already hold this day\n";
   } else {
-    context.out << "saved as commit " << commit.number << " (" << what << ")\n";
+    context.out << "saved as commit " << commit.number << " (" << what.text() << ")\n";
   }
   // Past the commit point the day stands: what could not be written now is written when the
   // folder is next opened.

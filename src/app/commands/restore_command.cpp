@@ -39,7 +39,7 @@ int runRestore(CommandContext& c) {
       missing = true;
       return std::nullopt;
     }
-    return NewCommit{"restore " + std::to_string(n), j.stateAfter(n)};
+    return NewCommit{CommitName::restore(n).text(), j.stateAfter(n)};
   });
   if (missing) {
     c.err << "league: there is no commit " << n << " (see league history)\n";

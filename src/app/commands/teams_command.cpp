@@ -24,7 +24,7 @@
 #include "league/club_file.h"
 #include "league/folder_lock.h"
 #include "league/gap_exchange_sort.h"
-#include "league/master_files.h"
+#include "menu/master_files.h"
 #include "league/posix_file_store.h"
 #include "league/record_format.h"
 

@@ -29,7 +29,7 @@ int runUndo(CommandContext& c) {
       nothing = true;
       return std::nullopt;
     }
-    return NewCommit{"undo " + std::to_string(latest), j.stateAfter(latest - 1)};
+    return NewCommit{CommitName::undo(latest).text(), j.stateAfter(latest - 1)};
   });
   if (nothing) {
     c.err << "league: nothing to undo: the journal holds no commit\n";

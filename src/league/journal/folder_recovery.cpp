@@ -11,9 +11,11 @@
 namespace league {
 
 const std::vector<std::string>& journalledFileNames() {
-  static const std::vector<std::string> names = {kOwnerMaster.name, kPlayerMaster.name,
-                                                 kStatsFile.name, kDailyTotalsFile.name,
-                                                 kClubFile.name};
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> all;
+    for (const DataFile& f : kDataFiles) all.push_back(f.name);
+    return all;
+  }();
   return names;
 }
 
@@ -57,7 +59,8 @@ void recover(Journal& j, FileStore& files) {
   // The files are the bytes just recorded, so the commit is wholly in place: marked so, a
   // later start does not take it for one to roll forward and write these bytes over a file
   // edited by hand since.
-  if (!j.record({{std::string(kChangedOutside), readDataFiles(files)}}).empty()) j.markApplied();
+  if (!j.record({{CommitName::changedOutside().text(), readDataFiles(files)}}).empty())
+    j.markApplied();
 }
 
 }  // namespace
@@ -123,14 +126,14 @@ CommitResult commitToFolder(const std::string& folder,
   return result;
 }
 
-CommitResult commitToFolder(const std::string& folder, std::string_view what,
+CommitResult commitToFolder(const std::string& folder, const CommitName& what,
                             const FolderState& changes) {
   return commitToFolder(folder, [&](Journal&) {
-    return std::optional<NewCommit>(NewCommit{std::string(what), changes});
+    return std::optional<NewCommit>(NewCommit{what.text(), changes});
   });
 }
 
-std::int64_t commitChanges(const std::string& folder, std::string_view what,
+std::int64_t commitChanges(const std::string& folder, const CommitName& what,
                            const FolderState& changes) {
   return commitToFolder(folder, what, changes).number;
 }

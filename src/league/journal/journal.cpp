@@ -18,10 +18,6 @@
 namespace league {
 namespace {
 
-// Every file the journal keeps, whatever the state asked for.
-constexpr DataFile kJournalledFiles[] = {kOwnerMaster, kPlayerMaster, kStatsFile, kDailyTotalsFile,
-                                         kClubFile};
-
 constexpr const char* kSchema = R"sql(
   CREATE TABLE blobs(id INTEGER PRIMARY KEY, hash INTEGER NOT NULL, bytes BLOB NOT NULL);
   CREATE INDEX blobs_by_hash ON blobs(hash);
@@ -354,7 +350,7 @@ std::int64_t Journal::latestNumber() {
 
 FolderState Journal::stateAt(std::int64_t number) {
   FolderState state;
-  for (const DataFile& f : kJournalledFiles) state[f.name] = std::nullopt;
+  for (const DataFile& f : kDataFiles) state[f.name] = std::nullopt;
   // For each file, its change in the latest commit up to `number`.
   // With max(), the other columns of a group come from the row that holds the maximum.
   Statement s(*this,

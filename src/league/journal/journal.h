@@ -32,7 +32,8 @@
 #include <string_view>
 #include <vector>
 
-#include "league/commits.h"
+#include "league/data_files.h"
+#include "league/journal/commits.h"
 #include "league/journal/run_log.h"
 
 struct sqlite3;
@@ -43,9 +44,6 @@ namespace league {
 inline constexpr const char* kJournalName = "LEAGUE.DB";
 // The journal's layout; a journal of a later layout is refused rather than misread.
 inline constexpr int kJournalFormat = 1;
-
-using FileBytes = std::optional<std::string>;          // nullopt: the file does not exist
-using FolderState = std::map<std::string, FileBytes>;  // by data-file name
 
 struct CommitInfo {
   std::int64_t number = 0;

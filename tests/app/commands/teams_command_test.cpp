@@ -15,7 +15,7 @@
 #include "league/folder_lock.h"
 #include "league/journal/folder_recovery.h"
 #include "league/journal/journal.h"
-#include "league/master_files.h"
+#include "menu/master_files.h"
 #include "support/command_run.h"
 #include "support/temp_dir.h"
 

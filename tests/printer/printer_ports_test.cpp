@@ -1,4 +1,4 @@
-#include "console/printer_ports.h"
+#include "printer/printer_ports.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "league/master_files.h"
+#include "menu/master_files.h"
 
 #include "support/dialogue.h"
 #include "support/raised_number.h"

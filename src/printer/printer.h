@@ -1,8 +1,9 @@
 // The printer operations: text, tabs and line ends sent over a PrinterPort, with the
 // printer's column counted and the 80-character line kept. A port that takes runs of bytes
 // gets a report in runs: the printer holds the bytes back until the run is long enough, the
-// report ends, or the program is about to wait for the operator (see Console), so a report
-// to a file or a pipe costs a few writes, not one per byte.
+// report ends, or the program is about to wait for the operator (the menu's frame hands the
+// console this printer's flush), so a report to a file or a pipe costs a few writes, not one
+// per byte.
 #pragma once
 
 #include <cstddef>

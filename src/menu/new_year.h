@@ -1,6 +1,6 @@
-// Main-menu item 1: starts a new season with empty master files. The season it replaces is
-// kept first as OWNERMAS.BAK and TMPLAYER.BAK (and the league's club list, which stays, as
-// CLUBLIST.BAK), replacing the copies of the season before.
+// The menu's frame, main-menu item 1: starts a new season with empty master files. The
+// season it replaces is kept first as OWNERMAS.BAK and TMPLAYER.BAK (and the league's club
+// list, which stays, as CLUBLIST.BAK), replacing the copies of the season before.
 #pragma once
 
 #include <string>
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "league/channels.h"
-#include "league/session.h"
+#include "menu/session.h"
 
 namespace league {
 

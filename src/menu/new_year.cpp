@@ -1,10 +1,10 @@
-#include "league/new_year.h"
+#include "menu/new_year.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "league/master_files.h"
+#include "menu/master_files.h"
 
 namespace league {
 namespace {
@@ -71,9 +71,7 @@ std::string backupName(const DataFile& file) {
 
 std::vector<std::string> rewrittenFiles() {
   std::vector<std::string> names;
-  for (const DataFile& file : {kOwnerMaster, kPlayerMaster, kStatsFile, kDailyTotalsFile})
-    names.push_back(file.name);
-  names.push_back(kClubFile.name);
+  for (const DataFile& file : kDataFiles) names.push_back(file.name);
   for (const DataFile& file : {kOwnerMaster, kPlayerMaster, kClubFile})
     names.push_back(backupName(file));
   return names;
@@ -97,7 +95,7 @@ void newYear(Session& s) {
   s.channels.close(kOwnerMaster);
   s.channels.close(kPlayerMaster);
   // The new season is in place before the screen says so.
-  if (s.commits) s.commits->commitSoFar();
+  s.commits().commitSoFar();
   con.writeAt(11, 15, kPressEnter);
   con.endLine();
   con.waitKey();

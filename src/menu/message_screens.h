@@ -1,10 +1,11 @@
-// The message screens shared by several functions, and the sorted rewrite of the player file.
+// The menu's frame: the message screens shared by several functions, and the sorted rewrite
+// of the player file.
 #pragma once
 
 #include <string>
 
 #include "league/record_format.h"
-#include "league/session.h"
+#include "menu/session.h"
 
 namespace league {
 

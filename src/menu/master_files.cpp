@@ -1,4 +1,4 @@
-#include "league/master_files.h"
+#include "menu/master_files.h"
 
 namespace league {
 namespace {

@@ -1,4 +1,4 @@
-// Loading the master files into their tables and saving them back.
+// The menu's frame: loading the master files into their tables and saving them back.
 //
 // The standard load fills slots 1 to n with the file's records in file order; the slot after
 // them receives the terminator when there is one. A file that ends before its terminator, or
@@ -7,7 +7,7 @@
 
 #include <optional>
 
-#include "league/session.h"
+#include "menu/session.h"
 
 namespace league {
 

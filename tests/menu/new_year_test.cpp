@@ -1,4 +1,4 @@
-#include "league/new_year.h"
+#include "menu/new_year.h"
 
 #include "app/main_menu.h"
 #include "league/posix_file_store.h"

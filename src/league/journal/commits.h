@@ -3,12 +3,13 @@
 // The main menu opens a commit around each menu function: every data file the function saves
 // is held back until the function returns, and then recorded and put in place together as one
 // commit. A function abandoned by the error trap drops its commit, so none of its saves
-// reaches a data file. A folder without a journal (one that cannot be written) has no Commits:
-// the session's saves then go straight to the files, as each save always has.
+// reaches a data file. A folder without a journal (one that cannot be written) gets
+// DirectCommits: the session's saves then go straight to the files, as each save always has.
 //
-// The stats-entry run also keeps its finished entries in the journal while it goes on, so that
-// a run the program could not finish (killed, stopped by a signal, the terminal gone) can be
-// continued at the next item 6.
+// The stats-entry run also keeps its finished entries in the journal while it goes on (its
+// RunRecord), so that a run the program could not finish (killed, stopped by a signal, the
+// terminal gone) can be continued at the next item 6. Without a journal, NoRunRecord keeps
+// none.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "league/journal/commit_name.h"
 
 namespace league {
 
@@ -30,9 +33,9 @@ class Commits {
   virtual ~Commits() = default;
 
   // A menu function's saves begin; they become one commit named `what`.
-  virtual void begin(std::string_view what) = 0;
+  virtual void begin(const CommitName& what) = 0;
   // The commit's name, once the function knows it ("stats <date>").
-  virtual void rename(std::string_view what) = 0;
+  virtual void rename(const CommitName& what) = 0;
   // The function returned: its saves are recorded and put in place. A failure before they
   // are recorded raises its error number and changes nothing; once recorded they are never
   // reported as failed.
@@ -42,6 +45,23 @@ class Commits {
   virtual void commitSoFar() = 0;
   // The function was abandoned: nothing it saved reaches a data file.
   virtual void drop() noexcept = 0;
+};
+
+// The commit scope of a folder without a journal: every save has already gone straight to the
+// store, so there is nothing to hold back, record or drop.
+class DirectCommits final : public Commits {
+ public:
+  void begin(const CommitName&) override {}
+  void rename(const CommitName&) override {}
+  void end() override {}
+  void commitSoFar() override {}
+  void drop() noexcept override {}
+};
+
+// The stats-entry run's record of its finished entries.
+class RunRecord {
+ public:
+  virtual ~RunRecord() = default;
 
   // The run on record that the latest commit can continue, if any.
   virtual std::optional<UnfinishedRun> unfinishedRun() = 0;
@@ -52,6 +72,16 @@ class Commits {
   virtual void continueRun() = 0;
   virtual void addRunEntry(std::string_view bytes) = 0;
   virtual void dropRun() = 0;
+};
+
+// The run record of a folder without a journal: nothing is kept, so no run is ever found.
+class NoRunRecord final : public RunRecord {
+ public:
+  std::optional<UnfinishedRun> unfinishedRun() override { return std::nullopt; }
+  void startRun(std::string_view) override {}
+  void continueRun() override {}
+  void addRunEntry(std::string_view) override {}
+  void dropRun() override {}
 };
 
 }  // namespace league

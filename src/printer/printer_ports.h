@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "console/printer.h"
+#include "printer/printer.h"
 
 namespace league {
 

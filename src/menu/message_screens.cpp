@@ -1,9 +1,9 @@
-#include "league/message_screens.h"
+#include "menu/message_screens.h"
 
 #include <string>
 
 #include "league/gap_exchange_sort.h"
-#include "league/master_files.h"
+#include "menu/master_files.h"
 
 namespace league {
 namespace {

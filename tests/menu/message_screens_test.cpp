@@ -1,6 +1,6 @@
-#include "league/message_screens.h"
+#include "menu/message_screens.h"
 
-#include "league/master_files.h"
+#include "menu/master_files.h"
 #include "support/dialogue.h"
 
 namespace league::testing {

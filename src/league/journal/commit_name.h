@@ -1,0 +1,64 @@
+// What made a commit. The journal records it as a text ("what"), and every such text is made
+// here and read back here, nowhere else:
+//
+//   new year                       main-menu item 1
+//   owner entry, player entry,     the other menu items that save, by name
+//   owner update, player update,
+//   daily report
+//   stats <date>                   the end of a stats-entry run or an imported day; "stats"
+//                                  alone while the run's date is not yet known
+//   undo N, restore N              the commands of those names
+//   changed outside the program    files found different from the journal's latest state
+//
+// The texts are the journal's record format: journals written before keep reading as they
+// were, so a text once recorded never changes its form.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace league {
+
+enum class CommitKind {
+  kMenuItem,  // a menu item's saves, named after the item
+  kNewYear,
+  kStats,
+  kUndo,
+  kRestore,
+  kChangedOutside,
+};
+
+class CommitName {
+ public:
+  static CommitName newYear();
+  static CommitName menuItem(std::string_view item);  // "owner entry"
+  // A stats-entry run before its date is typed.
+  static CommitName statsRun();
+  static CommitName stats(std::string_view date);
+  static CommitName undo(std::int64_t undone);
+  static CommitName restore(std::int64_t restored);
+  static CommitName changedOutside();
+  // A recorded text read back; one of no other kind is a menu item's.
+  static CommitName read(std::string_view what);
+
+  CommitKind kind() const { return kind_; }
+  // The text as the journal records it.
+  const std::string& text() const { return text_; }
+  // kStats: the date the day was entered under ("" for "stats" alone).
+  const std::string& date() const { return date_; }
+  // kUndo, kRestore: the commit undone or restored.
+  std::int64_t target() const { return target_; }
+
+  bool operator==(const CommitName&) const = default;
+
+ private:
+  CommitName(CommitKind kind, std::string text) : kind_(kind), text_(std::move(text)) {}
+
+  CommitKind kind_;
+  std::string text_;
+  std::string date_;
+  std::int64_t target_ = 0;
+};
+
+}  // namespace league
