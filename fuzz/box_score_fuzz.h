@@ -6,8 +6,8 @@
 
 #include "fuzz_session.h"
 #include "league/club_list.h"
-#include "menu/master_files.h"
 #include "league/record_format.h"
+#include "menu/master_files.h"
 #include "stats/stats_import.h"
 
 namespace league::fuzz {

@@ -23,8 +23,8 @@ inline constexpr DataFile kDailyTotalsFile{4, "DAILYTOT.TMP"};
 inline constexpr DataFile kClubFile{5, "CLUBLIST"};
 
 // Every data file, in this order wherever they are listed.
-inline constexpr std::array kDataFiles = {kOwnerMaster, kPlayerMaster, kStatsFile,
-                                          kDailyTotalsFile, kClubFile};
+inline constexpr std::array kDataFiles = {kOwnerMaster, kPlayerMaster, kStatsFile, kDailyTotalsFile,
+                                          kClubFile};
 
 using FileBytes = std::optional<std::string>;          // nullopt: the file does not exist
 using FolderState = std::map<std::string, FileBytes>;  // by data-file name

@@ -10,8 +10,8 @@
 #include "app/commands/exit_status.h"
 #include "boxscores/box_lines.h"
 #include "league/club_file.h"
-#include "menu/master_files.h"
 #include "league/record_format.h"
+#include "menu/master_files.h"
 #include "support/box_score_data.h"
 #include "support/command_run.h"
 #include "support/temp_dir.h"
@@ -119,7 +119,9 @@ TEST_F(ImportBoxScores, ABadFileIsOneLineNamingItAndNothingChanges) {
   const std::string runs = "\"airOuts\":1,\"runs\":1,\"doubles\":1";
   json.replace(json.find(runs), runs.size(), "\"airOuts\":1,\"runs\":1001,\"doubles\":1");
   files.write("range.json", json);
-  files.write("latin1.csv", "team,player,ab\nAtlanta Braves,Acu\xF1" "a,4\n");
+  files.write("latin1.csv",
+              "team,player,ab\nAtlanta Braves,Acu\xF1"
+              "a,4\n");
   struct Case {
     std::string file;
     std::string message;
