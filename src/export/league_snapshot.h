@@ -18,15 +18,15 @@ namespace league {
 struct DaySnapshot {
   std::optional<std::int64_t> commit;  // the "stats <date>" commit, when read from the journal
   std::string date;                    // the date it was entered under
-  FileBytes dailyTotals;         // DAILYTOT.TMP after the day
-  FileBytes owners;              // OWNERMAS after the day
+  FileBytes dailyTotals;               // DAILYTOT.TMP after the day
+  FileBytes owners;                    // OWNERMAS after the day
 };
 
 struct LeagueSnapshot {
   std::optional<std::int64_t> commit;  // the journal commit the files are from
-  FileBytes owners;              // OWNERMAS
-  FileBytes players;             // TMPLAYER
-  FileBytes clubs;               // CLUBLIST: nothing for the built-in list of 1990
+  FileBytes owners;                    // OWNERMAS
+  FileBytes players;                   // TMPLAYER
+  FileBytes clubs;                     // CLUBLIST: nothing for the built-in list of 1990
   std::vector<DaySnapshot> days;       // the season's stats days, oldest first
 };
 

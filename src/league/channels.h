@@ -46,7 +46,7 @@ class Channels {
   const Open& slot(const DataFile& file) const;
 
   FileStore& store_;
-  std::array<Open, 5> open_{};
+  std::array<Open, kDataFiles.size()> open_{};
 };
 
 }  // namespace league

@@ -18,8 +18,8 @@
 #include <string_view>
 #include <vector>
 
-#include "league/channels.h"
 #include "league/club_list.h"
+#include "league/data_files.h"
 #include "league/file_store.h"
 
 namespace league {

@@ -24,9 +24,11 @@
 #include "league/club_file.h"
 #include "league/folder_lock.h"
 #include "league/gap_exchange_sort.h"
-#include "menu/master_files.h"
+#include "league/journal/commit_name.h"
+#include "league/journal/recovered_files.h"
 #include "league/posix_file_store.h"
 #include "league/record_format.h"
+#include "menu/master_files.h"
 
 namespace league {
 namespace {
@@ -196,8 +198,11 @@ std::string fileErrorText(const LeagueError& e) {
 }
 
 int showList(CommandContext& c) {
-  PosixFileStore files(c.folder);
+  PosixFileStore folder(c.folder);
   try {
+    // The list as the folder's recovery will leave it, read beside a running program.
+    std::unique_ptr<Journal> journal = Journal::openForReading(c.folder);
+    RecoveredFiles files(journal.get(), folder);
     printList(loadClubList(files), c.out);
   } catch (const LeagueError& e) {
     c.err << "league: the league's club list cannot be read: " << fileErrorText(e) << '\n';
@@ -223,7 +228,8 @@ int runTeams(CommandContext& c) {
     c.err << kFolderBusy << '\n';
     return kExitFailure;
   }
-  const std::string what = "teams " + std::string(how == "--file" ? "own list" : how.substr(2));
+  const std::string what =
+      CommitName::clubList(how == "--file" ? "own list" : std::string_view(how).substr(2)).text();
   Change change;
   CommitResult result;
   try {

@@ -8,6 +8,8 @@
 //   stats <date>                   the end of a stats-entry run or an imported day; "stats"
 //                                  alone while the run's date is not yet known
 //   undo N, restore N              the commands of those names
+//   teams today, teams 1990,       league teams giving the league a club list
+//   teams own list
 //   changed outside the program    files found different from the journal's latest state
 //
 // The texts are the journal's record format: journals written before keep reading as they
@@ -27,6 +29,7 @@ enum class CommitKind {
   kUndo,
   kRestore,
   kChangedOutside,
+  kClubList,
 };
 
 class CommitName {
@@ -39,6 +42,8 @@ class CommitName {
   static CommitName undo(std::int64_t undone);
   static CommitName restore(std::int64_t restored);
   static CommitName changedOutside();
+  // league teams: "today", "1990" or "own list".
+  static CommitName clubList(std::string_view list);
   // A recorded text read back; one of no other kind is a menu item's.
   static CommitName read(std::string_view what);
 
