@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,11 +16,29 @@
 
 namespace league {
 
+// One roster move: a line of its commit's account (see commit_account.h).
+struct RosterMove {
+  std::int64_t commit = 0;
+  std::optional<std::int64_t> time;
+  std::string text;
+  bool operator==(const RosterMove&) const = default;
+};
+
 struct DaySnapshot {
+  DaySnapshot() = default;
+  DaySnapshot(std::optional<std::int64_t> c, std::string d, FileBytes totals, FileBytes o,
+              std::optional<std::int64_t> t = std::nullopt)
+      : commit(c),
+        date(std::move(d)),
+        dailyTotals(std::move(totals)),
+        owners(std::move(o)),
+        time(t) {}
+
   std::optional<std::int64_t> commit;  // the "stats <date>" commit, when read from the journal
   std::string date;                    // the date it was entered under
   FileBytes dailyTotals;               // DAILYTOT.TMP after the day
   FileBytes owners;                    // OWNERMAS after the day
+  std::optional<std::int64_t> time;    // when it was committed (seconds since 1970)
 };
 
 struct LeagueSnapshot {
@@ -28,6 +47,8 @@ struct LeagueSnapshot {
   FileBytes players;                   // TMPLAYER
   FileBytes clubs;                     // CLUBLIST: nothing for the built-in list of 1990
   std::vector<DaySnapshot> days;       // the season's stats days, oldest first
+  FileBytes latestStats;               // TMSTATS.TMP as the latest stats day left it
+  std::vector<RosterMove> rosterLog;   // every roster move of the season, newest first
 };
 
 // The league as the exports show it, read from a snapshot.
@@ -40,6 +61,7 @@ struct OwnerDayPoints {
 struct SeasonDay {
   int number = 0;  // 1 for the season's first stats day
   std::optional<std::int64_t> commit;
+  std::optional<std::int64_t> time;
   std::string date;
   std::vector<OwnerDayPoints> owners;  // the current owners, in team-number order
 
@@ -50,6 +72,8 @@ struct Standing {
   int rank = 0;
   OwnerRecord owner;
   std::optional<float> latestDayPoints;
+  // The owner's rank after the day before the latest one, when he was ranked then.
+  std::optional<int> rankBefore;
 };
 
 struct LeagueView {
@@ -59,6 +83,10 @@ struct LeagueView {
   std::vector<SeasonDay> days;
   std::vector<Standing> standings;  // highest season points first, ties in team-number order
   ClubList clubs;                   // the league's club list
+  // The latest day's entries in TMSTATS.TMP's order, each laid out as a player record whose
+  // numbers are the day's own (totalPoints: the entry's points of the day).
+  std::vector<PlayerRecord> latestEntries;
+  std::vector<RosterMove> rosterLog;  // newest first
 
   const OwnerRecord* owner(float teamNumber) const;
   // A roster entry's team as the league's list writes it: the text of the club it names, or
@@ -75,5 +103,9 @@ LeagueView viewOf(const LeagueSnapshot& snapshot);
 // every owner above it (1, 2, 2, 4). The order is highest points first, then team number.
 std::vector<Standing> rankOwners(const std::vector<OwnerRecord>& owners,
                                  const std::optional<SeasonDay>& latestDay);
+
+// The ranks the same rule gives after one day: by team number, for every owner whose season
+// points the day lists.
+std::map<float, int> ranksAfter(const SeasonDay& day);
 
 }  // namespace league

@@ -364,6 +364,56 @@ TEST(ExportClubs, TodaysListInTheJsonAndItsTextsOnThePage) {
   EXPECT_THROW(viewOf(s), LeagueError);
 }
 
+// The rank each owner held after the day before the latest: by the same rule as the
+// standings, and none for an owner who was not in the league yet.
+TEST(ExportStandings, TheRankOfTheDayBefore) {
+  LeagueView v = viewOf(smallLeague());
+  std::vector<std::pair<float, std::optional<int>>> got;
+  for (const Standing& s : v.standings) got.emplace_back(s.owner.teamNumber, s.rankBefore);
+  EXPECT_EQ(got,
+            (std::vector<std::pair<float, std::optional<int>>>{{3, std::nullopt}, {1, 1}, {2, 2}}));
+  // The page says so, in signs and in words.
+  std::string page = seasonPage(v);
+  EXPECT_NE(page.find("<span aria-hidden=\"true\">new</span><span class=\"vh\">not ranked the "
+                      "day before</span>"),
+            std::string::npos);
+  EXPECT_NE(page.find("<span aria-hidden=\"true\">\u2013</span><span class=\"vh\">no "
+                      "change</span>"),
+            std::string::npos);
+}
+
+// A roster as an owner reads it: each entry's club, short on a phone unless two clubs share
+// the short name, its code in words, and a total that adds up.
+TEST(ExportPage, RostersSpellOutCodesAndAddUp) {
+  LeagueSnapshot s;
+  s.owners = ownersFile({owner(1, "ANN", "ACES", 132)});
+  s.players = playersFile({
+      {1, "P", "PITCHING STAFF", "CHICAGO CUBS", 0, 0, 0, 0, 0, 0, 100},
+      {1, "R", "JONES", "BOSTON RED SOX", 0, 0, 0, 0, 0, 0, 32},
+      {1, "I", "WHITE", "IOWA CUBS", 0, 0, 0, 0, 0, 0, 50},
+      {1, "P", "SMITH", "OAKLAND A'S", 0, 0, 0, 0, 0, 0, 0},
+  });
+  std::string page = seasonPage(viewOf(s));
+  for (const char* expected : {
+           ">pitching staff</td>",
+           ">batter</td>",
+           ">batter, not credited</td>",
+           "<span class=\"full\">CHICAGO CUBS</span><span class=\"short\">CHICAGO CUBS</span>",
+           "<span class=\"short\">RED SOX</span>",
+           "<span class=\"short\">OAKLAND A&#39;S</span>",
+           ">132 points credited; 50 more on I entries, not credited<",
+       })
+    EXPECT_NE(page.find(expected), std::string::npos) << expected;
+  EXPECT_EQ(page.find("by entries since moved"), std::string::npos);
+
+  // An entry given away after it scored: the owner keeps its points, and the total says so.
+  s.owners = ownersFile({owner(1, "ANN", "ACES", 150)});
+  EXPECT_NE(seasonPage(viewOf(s)).find(">150 points credited (132 by these entries, 18 by entries "
+                                       "since moved, recoded or changed); 50 more on I entries, "
+                                       "not credited<"),
+            std::string::npos);
+}
+
 TEST(ExportPage, PrintsOnBothPaperSizes) {
   std::string page = seasonPage(viewOf(smallLeague()));
   EXPECT_NE(page.find("@media print"), std::string::npos);
