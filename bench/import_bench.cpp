@@ -10,11 +10,11 @@
 
 #include "app/commands/command.h"
 #include "app/commands/exit_status.h"
+#include "boxscores/csv_reader.h"
 #include "league/club_list.h"
 #include "league/posix_file_store.h"
 #include "league/record_format.h"
 #include "menu/master_files.h"
-#include "stats/csv_reader.h"
 #include "stats/stats_import.h"
 
 namespace league {

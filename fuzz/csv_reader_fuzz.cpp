@@ -9,10 +9,10 @@
 #include <cstdint>
 #include <string>
 
+#include "boxscores/csv_reader.h"
 #include "fuzz_session.h"
 #include "league/record_format.h"
 #include "menu/master_files.h"
-#include "stats/csv_reader.h"
 #include "stats/stats_import.h"
 
 namespace {

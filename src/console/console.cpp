@@ -2,6 +2,7 @@
 
 #include "console/answer.h"
 #include "console/number_form.h"
+#include "console/text_fold.h"
 
 namespace league {
 
@@ -31,9 +32,33 @@ std::string Console::readAnswerLine() {
   // The cursor shows while the operator types, even when it is otherwise hidden.
   screen_.setCursorVisible(true);
   std::string line;
+  // The lead byte of a two-byte UTF-8 character typed, waiting for its second byte.
+  int lead = 0;
   for (;;) {
     show();
     int key = keys_.waitKey();
+    if (key >= kUtf8Byte && key <= kUtf8Byte + 0xFF) {
+      const int byte = key - kUtf8Byte;
+      if (lead == 0) {
+        lead = byte;
+        continue;
+      }
+      // An accented letter is stored as the plain letters it is written with (Ñ as N);
+      // any other character beyond ASCII gives nothing.
+      const std::optional<char32_t> codePoint =
+          twoByteCodePoint(static_cast<unsigned char>(lead), static_cast<unsigned char>(byte));
+      lead = 0;
+      const std::optional<std::string_view> letters =
+          codePoint ? foldedLetter(*codePoint) : std::nullopt;
+      if (!letters) continue;
+      for (char c : *letters) {
+        if (static_cast<int>(line.size()) >= kMaxAnswerLength) break;
+        line += c;
+        screen_.writeChar(c);
+      }
+      continue;
+    }
+    lead = 0;
     if (key == kKeyEnter) break;
     if (key == kKeyBackspace || key == kKeyLeft) {
       if (!line.empty()) {

@@ -8,12 +8,16 @@ namespace league {
 
 // Keys as a KeySource delivers them: printable characters (32 to 126) as themselves, the
 // editing keys under the character codes the system knows them by, and every other key
-// (function keys, other cursor keys, control characters) as kOtherKey.
+// (function keys, other cursor keys, control characters) as kOtherKey; the bytes of a
+// character beyond ASCII as kUtf8Byte plus each byte.
 inline constexpr int kKeyBackspace = 8;
 inline constexpr int kKeyEnter = 13;
 inline constexpr int kKeyEscape = 27;
 inline constexpr int kKeyLeft = 0x101;
 inline constexpr int kOtherKey = 0x100;
+// A byte of a character typed in UTF-8 beyond ASCII (128 to 255) comes as kUtf8Byte plus
+// the byte, one key per byte: only a text answer puts them together again.
+inline constexpr int kUtf8Byte = 0x200;
 
 class KeySource {
  public:

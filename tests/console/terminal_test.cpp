@@ -53,8 +53,9 @@ TEST(TranslateKey, GivesTheConsoleKeyForEveryKindOfTerminalKey) {
       {"control A", 1, kOtherKey},
       {"control Z", 26, kOtherKey},
       {"NUL", 0, kOtherKey},
-      {"byte above ASCII", 0xe9, kOtherKey},
-      {"byte 128", 128, kOtherKey},
+      {"byte above ASCII, of a character typed in UTF-8", 0xc3, kUtf8Byte + 0xc3},
+      {"byte 128", 128, kUtf8Byte + 128},
+      {"byte 255", 255, kUtf8Byte + 255},
       {"resize is no key", KEY_RESIZE, std::nullopt},
       {"no key read", ERR, std::nullopt},
   };

@@ -26,7 +26,7 @@ e2e_expect_file OWNERMAS "$owners"
 [ ! -e "$E2E_DIR/DAILYTOT.TMP" ] || e2e_fail "the dry run wrote DAILYTOT.TMP"
 
 run import day.csv --date "JUNE 5" || e2e_fail "import: $(cat "$E2E_DIR/.err")"
-grep -qx "rows skipped as not rostered: 1" "$E2E_DIR/.out" || e2e_fail "$(cat "$E2E_DIR/.out")"
+grep -q "^lines: 3 read, 2 credited, 1 not rostered, " "$E2E_DIR/.out" || e2e_fail "$(cat "$E2E_DIR/.out")"
 grep -qx "saved as commit 2 (stats JUNE 5)" "$E2E_DIR/.out" || e2e_fail "$(cat "$E2E_DIR/.out")"
 # Byte for byte what game_day_e2e.sh leaves after typing the same day.
 e2e_expect_file TMSTATS.TMP $'2,"R","JONES","BOSTON RED SOX"\r\n1,2,3,1,0,4,31\r\n'\

@@ -233,6 +233,16 @@ TEST_F(PlayerEntry, AcceptedAnswersAndWhatIsStored) {
   }
 }
 
+// A name typed with accented letters (on a UTF-8 terminal each comes as two bytes) is
+// stored in their plain letters, and echoed so on the form.
+TEST_F(PlayerEntry, AnAccentedNameIsStoredInPlainLetters) {
+  startEmptyLeague();
+  keys.type(batter("ACU\xC3\x91" "A JR.", "N"));
+  enterPlayers(session);
+  EXPECT_TRUE(keys.empty());
+  EXPECT_EQ(dir.read("TMPLAYER"), batterLines("ACUNA JR.") + kTerminator);
+}
+
 TEST_F(PlayerEntry, AnEmptyNameIsStoredEmpty) {
   startEmptyLeague();
   keys.type(form("2", "R", "", "16") + "N\r");

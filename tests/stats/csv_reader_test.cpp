@@ -1,6 +1,6 @@
 // The CSV reader: the files spreadsheets write read field for field, and every kind of
 // damaged file refused with the line where the damage is.
-#include "stats/csv_reader.h"
+#include "boxscores/csv_reader.h"
 
 #include <gtest/gtest.h>
 

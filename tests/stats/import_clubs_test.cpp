@@ -6,9 +6,9 @@
 
 #include "app/commands/command.h"
 #include "app/commands/exit_status.h"
+#include "boxscores/csv_reader.h"
 #include "league/club_file.h"
 #include "menu/master_files.h"
-#include "stats/csv_reader.h"
 #include "stats/stats_import.h"
 #include "support/command_run.h"
 #include "support/temp_dir.h"
@@ -69,8 +69,11 @@ TEST(ImportClubs, EveryNameOfAClubFindsTheRostersEntry) {
   EXPECT_TRUE(day.summary.unknownTeams.empty());
   // The Diamondbacks are a club of the list that no roster entry has.
   const std::string text = daySummaryText(day.summary);
-  EXPECT_NE(text.find("\nrows skipped as not rostered: 1\n"), std::string::npos) << text;
-  EXPECT_EQ(text.find("no club of the league's list"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nlines: 10 read, 9 credited, 1 not rostered, 0 of clubs not in the "
+                      "league's list, 0 refused\n"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(text.find("clubs not in the league's list:"), std::string::npos) << text;
 }
 
 TEST(ImportClubs, TeamsOfNoClubAreNamedWithTheirRowsAndTheDayStillImports) {
@@ -91,10 +94,10 @@ TEST(ImportClubs, TeamsOfNoClubAreNamedWithTheirRowsAndTheDayStillImports) {
   EXPECT_EQ(day.summary.unknownTeams,
             (std::vector<std::pair<std::string, int>>{{"Colorado Rockies", 2}, {"Sox", 1}}));
   const std::string text = daySummaryText(day.summary);
-  EXPECT_NE(text.find("credited from 2 of 6 rows\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("rows skipped, team \"Colorado Rockies\" is no club of the league's list: "
-                      "2\nrows skipped, team \"Sox\" is no club of the league's list: 1\n"
-                      "rows skipped as not rostered: 1\n"),
+  EXPECT_NE(text.find("credited from 2 of 6 lines\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("lines: 6 read, 2 credited, 1 not rostered, 3 of clubs not in the league's "
+                      "list, 0 refused\nclubs not in the league's list: \"Colorado Rockies\" (2 "
+                      "lines), \"Sox\" (1 line)\n"),
             std::string::npos)
       << text;
 }
@@ -162,7 +165,7 @@ TEST(ImportClubs, TheCommandMatchesThroughTheLeaguesOwnList) {
       runCommand(kImportCommand, dir.path(), {outside.file("day.csv"), "--date", "MAY 14"});
   ASSERT_EQ(r.status, kExitSuccess) << r.err;
   EXPECT_NE(r.out.find("  RUKER (ATHLETICS), owner 1: AB 4, R 1, H 2"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("rows skipped as not rostered: 1\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("lines: 2 read, 1 credited, 1 not rostered, "), std::string::npos) << r.out;
 
   const std::string players = *dir.read("TMPLAYER");
   dir.write("CLUBLIST", "\"ATHLETICS\"\r\n");

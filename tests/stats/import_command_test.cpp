@@ -80,7 +80,7 @@ class ImportCommand : public ::testing::Test {
 };
 
 const char kExampleSummary[] =
-    "day \"JUNE 5\": 3 roster entries credited from 5 of 6 rows\n"
+    "day \"JUNE 5\": 3 roster entries credited from 5 of 6 lines\n"
     "owners' points for the day:\n"
     "  1 ABLE (ACES): 28\n"
     "  2 BAKER (BEARS): 33\n"
@@ -88,7 +88,8 @@ const char kExampleSummary[] =
     "  PITCHING STAFF (ATLANTA BRAVES), owner 1: 2 pitchers, H 7, R 4, BB 3, SO 7; 28 points\n"
     "  JONES (BOSTON RED SOX), owner 2: AB 7, R 1, H 3, RBI 3, HR 1; 33 points\n"
     "  WHITE (CHICAGO CUBS), owner 1, no owner credit: AB 5, R 2, H 3, RBI 1, HR 0; 25 points\n"
-    "rows skipped as not rostered: 1\n";
+    "lines: 6 read, 5 credited, 1 not rostered, 0 of clubs not in the league's list, 0 refused\n"
+    "roster entries with no line: 0\n";
 
 TEST_F(ImportCommand, TheShippedExampleImportsIntoASmallLeague) {
   ASSERT_EQ(run({exampleFile(), "--date", "JUNE 5"}), kExitSuccess) << err.str();
@@ -146,7 +147,7 @@ const BadDay kBadDays[] = {
      "team,player,ab\nBOSTON RED SOX,JONES,600\nBOSTON RED SOX,JONES,401\n",
      ":3: column ab: the 2 rows of \"JONES\" of \"BOSTON RED SOX\" add up to 1001, outside -50 "
      "to 1000"},
-    {"a missing column", "team,name,h\nBOSTON RED SOX,JONES,1\n",
+    {"a missing column", "team,who,h\nBOSTON RED SOX,JONES,1\n",
      ":1: the header row has no column player (the columns needed are team and player)"},
     {"a column named twice", "team,player,H,h\nBOSTON RED SOX,JONES,1,2\n",
      ":1: the header row names column h twice"},
@@ -207,7 +208,7 @@ TEST_F(ImportCommand, NamesMatchWhateverTheirCaseAndBlanks) {
             "1,\"P\",\"PITCHING STAFF\",\"ATLANTA BRAVES\"\r\n0,1,0,0,0,3,17\r\n"
             "2,\"R\",\"JONES\",\"BOSTON RED SOX\"\r\n0,2,0,0,0,0,10\r\n"
             "2,\"R\",\"O'NEIL\",\"BOSTON RED SOX\"\r\n0,1,0,0,0,0,5\r\n");
-  EXPECT_NE(out.str().find("rows skipped as not rostered: 1\n"), std::string::npos)
+  EXPECT_NE(out.str().find("lines: 4 read, 3 credited, 1 not rostered, "), std::string::npos)
       << "a pitcher's row of a team without a staff matches no one";
 }
 
@@ -296,7 +297,12 @@ TEST(ImportArguments, AreCheckedBeforeAnythingIsTouched) {
       {{"day.csv"}, "--date is missing: the date of the games, as the stats-entry run stores it"},
       {{"day.csv", "--date"}, "--date needs the date of the games"},
       {{"day.csv", "--date", "A", "--date", "B"}, "--date is given twice"},
-      {{"day.csv", "other.csv", "--date", "A"}, "one file at a time: other.csv"},
+      {{"day.csv", "other.csv", "--date", "A"}, ""},
+      {{"day.csv", "--date", "A", "--format", "xml"},
+       "--format: \"xml\" is none of csv, retrosheet and statsapi"},
+      {{"day.csv", "--date", "A", "--date-of", "2025-5-14"},
+       "--date-of: \"2025-5-14\" is not a date of the form YYYY-MM-DD"},
+      {{"day.csv", "--date", "A", "--rosters"}, "--rosters needs a value"},
       {{"day.csv", "--date", "A", "--force"}, "unknown option --force"},
   };
   for (const Case& c : cases) {
@@ -305,8 +311,9 @@ TEST(ImportArguments, AreCheckedBeforeAnythingIsTouched) {
     EXPECT_EQ(good, *c.message == '\0') << c.message;
     if (!good) {
       EXPECT_EQ(err.str(), std::string("league: import: ") + c.message +
-                               "\nusage: league [-C DIR] import FILE --date TEXT [--again] "
-                               "[--dry-run]\n");
+                               "\nusage: league [-C DIR] import FILE... --date TEXT [--format "
+                               "csv|retrosheet|statsapi] [--rosters FILE] [--date-of YYYY-MM-DD] "
+                               "[--again] [--dry-run] [--verbose]\n");
     }
   }
 }

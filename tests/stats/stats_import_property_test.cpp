@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "boxscores/csv_reader.h"
 #include "league/record_format.h"
 #include "menu/master_files.h"
-#include "stats/csv_reader.h"
 #include "stats/stats_entry.h"
 #include "stats/stats_import.h"
 #include "support/dialogue.h"

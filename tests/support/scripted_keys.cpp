@@ -14,6 +14,9 @@ void ScriptedKeys::add(std::string_view script, bool ahead) {
     } else if (c == '~' && i + 1 < script.size() &&
                (script[i + 1] == 'L' || script[i + 1] == 'F')) {
       keys_.push_back({script[++i] == 'L' ? kKeyLeft : kOtherKey, ahead});
+    } else if (static_cast<unsigned char>(c) >= 0x80) {
+      // A byte of a character typed in UTF-8, one key each, as the terminal gives it.
+      keys_.push_back({kUtf8Byte + static_cast<unsigned char>(c), ahead});
     } else {
       keys_.push_back({static_cast<unsigned char>(c), ahead});
     }

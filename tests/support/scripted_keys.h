@@ -1,6 +1,7 @@
 // Keys for dialogue tests, written as the operator would type them.
 //
-// A script is a string: printable characters are themselves, and the escapes below stand for
+// A script is a string: printable characters are themselves, the bytes of a character beyond
+// ASCII (UTF-8) come one key each as the terminal gives them, and the escapes below stand for
 // the editing keys. Running out of keys throws KeysExhausted, so a dialogue that asks one
 // question too many fails its test instead of hanging.
 //   \r or \n   Enter        \b   Backspace     \x1b   Esc

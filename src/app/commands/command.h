@@ -55,6 +55,7 @@ extern const Command kHistoryCommand;
 extern const Command kUndoCommand;
 extern const Command kRestoreCommand;
 extern const Command kImportCommand;
+extern const Command kFetchCommand;
 extern const Command kExportCommand;
 extern const Command kPrintCommand;
 extern const Command kTeamsCommand;

@@ -14,6 +14,8 @@ const std::vector<const Command*>& commandTable() {
 
       &kImportCommand,
 
+      &kFetchCommand,
+
       &kExportCommand,
 
       &kPrintCommand,

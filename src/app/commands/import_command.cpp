@@ -1,73 +1,113 @@
-// league import FILE --date TEXT [--again] [--dry-run]: a day's statistics from a CSV file,
-// with exactly the result of typing them into the stats-entry run, committed to the journal
-// as one change of the league ("stats TEXT"), so that undo takes it back. Nothing is written
-// unless the whole file is good.
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
+// league import FILE... --date TEXT [--format F] [--rosters FILE] [--date-of YYYY-MM-DD]
+// [--again] [--dry-run] [--verbose]: a day's statistics from box-score files (a CSV,
+// Retrosheet box-score event files with their rosters, Stats API box scores), with exactly
+// the result of typing them into the stats-entry run, committed to the journal as one change
+// of the league ("stats TEXT"), so that undo takes it back. Nothing is written unless every
+// file is good.
 #include <optional>
-#include <sstream>
 
 #include "app/commands/command.h"
+#include "app/commands/day_import.h"
 #include "app/commands/exit_status.h"
-#include "league/channels.h"
-#include "league/journal/folder_recovery.h"
-#include "league/journal/journal.h"
-#include "league/journal/recovered_files.h"
-#include "league/posix_file_store.h"
-#include "stats/csv_reader.h"
-#include "stats/stats_import.h"
+#include "boxscores/box_lines.h"
+#include "boxscores/csv_reader.h"
 
 namespace league {
 namespace {
 
-constexpr std::string_view kUsage = "import FILE --date TEXT [--again] [--dry-run]";
+constexpr std::string_view kUsage =
+    "import FILE... --date TEXT [--format csv|retrosheet|statsapi] [--rosters FILE] "
+    "[--date-of YYYY-MM-DD] [--again] [--dry-run] [--verbose]";
 
 struct ImportArguments {
-  std::string file;
-  std::string date;
-  bool again = false;
-  bool dryRun = false;
+  std::vector<std::string> files;
+  std::vector<std::string> rosters;
+  std::optional<BoxFormat> format;
+  std::optional<std::string> dateOf;
+  DayImport how;
 };
+
+bool isIsoDate(const std::string& d) {
+  if (d.size() != 10 || d[4] != '-' || d[7] != '-') return false;
+  for (std::size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u})
+    if (d[i] < '0' || d[i] > '9') return false;
+  const int month = (d[5] - '0') * 10 + (d[6] - '0');
+  const int day = (d[8] - '0') * 10 + (d[9] - '0');
+  return month >= 1 && month <= 12 && day >= 1 && day <= 31;
+}
 
 // The arguments, or the reason they are wrong.
 std::optional<ImportArguments> parseArguments(const std::vector<std::string>& words,
                                               std::string& fault) {
   ImportArguments a;
-  std::optional<std::string> file;
   std::optional<std::string> date;
   bool options = true;
+  // An option's value: the next word, or what follows "=".
+  auto valueOf = [&](std::size_t& i, std::string_view option) -> std::optional<std::string> {
+    const std::string& w = words[i];
+    if (w.size() > option.size()) return w.substr(option.size() + 1);
+    if (i + 1 == words.size()) {
+      fault = std::string(option) + " needs a value";
+      return std::nullopt;
+    }
+    return words[++i];
+  };
+  auto is = [&](const std::string& w, std::string_view option) {
+    return w == option ||
+           (w.starts_with(option) && w.size() > option.size() && w[option.size()] == '=');
+  };
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::string& w = words[i];
     if (options && w == "--") {
       options = false;
     } else if (options && w == "--again") {
-      a.again = true;
+      a.how.again = true;
     } else if (options && w == "--dry-run") {
-      a.dryRun = true;
-    } else if (options && isDateOption(w)) {
+      a.how.dryRun = true;
+    } else if (options && w == "--verbose") {
+      a.how.verbose = true;
+    } else if (options && is(w, "--date")) {
       if (date) {
         fault = "--date is given twice";
         return std::nullopt;
       }
-      date = dateOptionValue(words, i);
+      date = valueOf(i, "--date");
       if (!date) {
         fault = "--date needs the date of the games";
+        return std::nullopt;
+      }
+    } else if (options && is(w, "--date-of")) {
+      a.dateOf = valueOf(i, "--date-of");
+      if (!a.dateOf) return std::nullopt;
+      if (!isIsoDate(*a.dateOf)) {
+        fault = "--date-of: \"" + *a.dateOf + "\" is not a date of the form YYYY-MM-DD";
+        return std::nullopt;
+      }
+    } else if (options && is(w, "--rosters")) {
+      std::optional<std::string> file = valueOf(i, "--rosters");
+      if (!file) return std::nullopt;
+      a.rosters.push_back(*file);
+    } else if (options && is(w, "--format")) {
+      std::optional<std::string> f = valueOf(i, "--format");
+      if (!f) return std::nullopt;
+      if (*f == "csv")
+        a.format = BoxFormat::kCsv;
+      else if (*f == "retrosheet")
+        a.format = BoxFormat::kRetrosheet;
+      else if (*f == "statsapi")
+        a.format = BoxFormat::kStatsApi;
+      else {
+        fault = "--format: \"" + *f + "\" is none of csv, retrosheet and statsapi";
         return std::nullopt;
       }
     } else if (options && w.size() > 1 && w[0] == '-') {
       fault = "unknown option " + w;
       return std::nullopt;
-    } else if (file) {
-      fault = "one file at a time: " + w;
-      return std::nullopt;
     } else {
-      file = w;
+      a.files.push_back(w);
     }
   }
-  if (!file) {
+  if (a.files.empty()) {
     fault = "the file of the day's statistics is missing";
     return std::nullopt;
   }
@@ -79,8 +119,7 @@ std::optional<ImportArguments> parseArguments(const std::vector<std::string>& wo
     fault = "--date: " + *dateFault;
     return std::nullopt;
   }
-  a.file = *file;
-  a.date = *date;
+  a.how.date = *date;
   return a;
 }
 
@@ -90,72 +129,16 @@ std::optional<std::string> checkImportArguments(const std::vector<std::string>& 
   return "import: " + fault;
 }
 
-// The file's bytes; nothing, with the message written, when it cannot be read.
-std::optional<std::string> readFile(const std::string& path, std::ostream& err) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    err << "league: " << path << ": " << std::strerror(errno) << '\n';
-    return std::nullopt;
-  }
-  std::string bytes;
-  char buffer[1 << 16];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      err << "league: " << path << ": " << std::strerror(errno) << '\n';
-      ::close(fd);
-      return std::nullopt;
-    }
-    if (n == 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(n));
-    // Past the largest file the reader takes, the reader's own message says so.
-    if (bytes.size() > kMaxCsvBytes) break;
-  }
-  ::close(fd);
-  return bytes;
-}
-
-// Whether a commit that raised an error is in the journal all the same: a failed sync of the
-// journal may leave it recorded, and then it is put in place the next time the folder is
-// opened. Telling the user that such a day was not saved would make them import it twice.
-// It must be asked on a connection opened when no other is open, which reads the journal's log
-// afresh as the next opening of the folder will.
-std::optional<std::int64_t> recordedAfterAll(const std::string& folder, std::int64_t after,
-                                             const CommitName& what) {
-  try {
-    std::unique_ptr<Journal> journal = Journal::openForReading(folder);
-    if (!journal) return std::nullopt;
-    for (const CommitInfo& c : journal->history())
-      if (c.number > after && c.what == what.text()) return c.number;
-  } catch (const LeagueError&) {
-  }
-  return std::nullopt;
-}
-
-// The system's file error numbers in words; any other error says what it is itself.
-std::string fileErrorText(const LeagueError& e) {
-  switch (e.number) {
-    case kErrDiskFull:
-      return "the disk is full";
-    case kErrWriteProtected:
-      return "the folder is write-protected";
-    case kErrDiskNotReady:
-      return "the disk is not ready";
-    default:
-      return e.what();
-  }
-}
-
-std::string lineOf(const std::string& file, int line) {
+std::string where(const std::string& file, int line) {
   return line ? file + ":" + std::to_string(line) + ":" : file + ":";
 }
 
-// Whether the day's date is the latest stats day's: a second import of the same day.
-bool isLatestStatsDay(FileStore& store, const std::string& date) {
-  if (!store.exists(kDailyTotalsFile.name)) return false;
-  const std::optional<std::string> latest = dailyTotalsDate(store.readAll(kDailyTotalsFile.name));
-  return latest && *latest == date;
+bool endsWithRos(const std::string& path) {
+  if (path.size() < 4) return false;
+  std::string end = path.substr(path.size() - 4);
+  for (char& c : end)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return end == ".ROS";
 }
 
 int runImport(CommandContext& context) {
@@ -166,84 +149,68 @@ int runImport(CommandContext& context) {
     err << "league: import: " << fault << '\n';
     return kExitUsage;
   }
-  const std::optional<std::string> bytes = readFile(a->file, err);
-  if (!bytes) return kExitFailure;
-
-  PosixFileStore folderFiles(context.folder);
-  ImportedDay day;
-  std::int64_t latestCommit = 0;
-  // Kept open until the commit is made: while one connection is open, the next one opens
-  // without reading the journal's whole write-ahead log again.
-  std::unique_ptr<Journal> journal;
-  try {
-    const CsvFile csv = readCsv(*bytes);
-    journal = Journal::openForReading(context.folder);
-    // Taking up an unfinished run puts back the players and owners its entries left, which
-    // would undo the imported day's totals for them.
-    if (const std::optional<UnfinishedRun> run =
-            journal ? journal->unfinishedRun() : std::nullopt) {
-      err << "league: the stats-entry run of \"" << run->date
-          << "\" was left unfinished: go on with it or drop it at main-menu item 6 before "
-             "importing a day\n";
+  // Rosters first (given with --rosters, or a .ROS among the files): they name the players
+  // the box-score files give by id only.
+  struct Read {
+    std::string path;
+    std::string bytes;
+    BoxFormat format;
+  };
+  std::vector<Read> boxFiles;
+  std::vector<RosterPlayer> rosters;
+  auto readRoster = [&](const std::string& path, const std::string& bytes) {
+    try {
+      std::vector<RosterPlayer> players = readRetrosheetRoster(bytes);
+      rosters.insert(rosters.end(), players.begin(), players.end());
+      return true;
+    } catch (const BoxScoreError& e) {
+      err << "league: " << where(path, e.line) << " not a Retrosheet roster: " << e.what() << '\n';
+      return false;
+    }
+  };
+  for (const std::string& path : a->rosters) {
+    const std::optional<std::string> bytes = readDayFile(path, err);
+    if (!bytes || !readRoster(path, *bytes)) return kExitFailure;
+  }
+  for (const std::string& path : a->files) {
+    std::optional<std::string> bytes = readDayFile(path, err);
+    if (!bytes) return kExitFailure;
+    const BoxFormat detected = detectFormat(*bytes);
+    if (detected == BoxFormat::kRetrosheetRoster || endsWithRos(path)) {
+      if (!readRoster(path, *bytes)) return kExitFailure;
+      continue;
+    }
+    boxFiles.push_back(Read{path, std::move(*bytes), a->format.value_or(detected)});
+  }
+  if (boxFiles.empty()) {
+    err << "league: import: the files given are rosters only: the box scores are missing\n";
+    return kExitFailure;
+  }
+  std::vector<DayFile> files;
+  for (const Read& r : boxFiles) {
+    try {
+      switch (r.format) {
+        case BoxFormat::kCsv:
+          files.push_back(DayFile{r.path, readCsvBoxScore(r.bytes)});
+          break;
+        case BoxFormat::kRetrosheet:
+          files.push_back(DayFile{r.path, readRetrosheetBoxScore(r.bytes, rosters, a->dateOf)});
+          break;
+        case BoxFormat::kStatsApi:
+          files.push_back(DayFile{r.path, readStatsApiBoxScore(r.bytes)});
+          break;
+        case BoxFormat::kRetrosheetRoster:
+          break;
+      }
+    } catch (const CsvError& e) {
+      err << "league: " << where(r.path, e.line) << ' ' << e.what() << '\n';
+      return kExitFailure;
+    } catch (const BoxScoreError& e) {
+      err << "league: " << where(r.path, e.line) << ' ' << e.what() << '\n';
       return kExitFailure;
     }
-    RecoveredFiles store(journal.get(), folderFiles);
-    latestCommit = store.latestCommit();
-    day = importDay(loadLeague(store), csv, a->date);
-    if (!a->again && isLatestStatsDay(store, a->date)) {
-      err << "league: the latest stats day is already \"" << a->date
-          << "\": importing it again would count it twice (give --again if that is meant)\n";
-      return kExitFailure;
-    }
-  } catch (const CsvError& e) {
-    err << "league: " << lineOf(a->file, e.line) << ' ' << e.what() << '\n';
-    return kExitFailure;
-  } catch (const ImportError& e) {
-    err << "league: " << lineOf(a->file, e.line) << ' ' << e.what() << '\n';
-    return kExitFailure;
-  } catch (const LeagueFilesError& e) {
-    err << "league: " << e.what() << '\n';
-    return kExitFailure;
-  } catch (const LeagueError& e) {
-    err << "league: the league's files cannot be read: " << fileErrorText(e) << '\n';
-    return kExitFailure;
   }
-
-  if (a->dryRun) {
-    context.out << "dry run: nothing written\n" << daySummaryText(day.summary);
-    return kExitSuccess;
-  }
-  const FolderState changes = {{kStatsFile.name, day.statsFile},
-                               {kDailyTotalsFile.name, day.dailyTotals},
-                               {kOwnerMaster.name, day.ownerMaster},
-                               {kPlayerMaster.name, day.playerMaster}};
-  const CommitName what = CommitName::stats(a->date);
-  CommitResult commit;
-  try {
-    commit = commitToFolder(context.folder, what, changes);
-  } catch (const LeagueError& e) {
-    journal.reset();
-    const std::optional<std::int64_t> recorded =
-        recordedAfterAll(context.folder, latestCommit, what);
-    if (!recorded) {
-      err << "league: the day was not saved: " << fileErrorText(e) << '\n';
-      return kExitFailure;
-    }
-    commit = CommitResult{*recorded, false};
-  }
-  context.out << daySummaryText(day.summary);
-  if (commit.number == 0) {
-    context.out << "nothing to save: the league's files already hold this day\n";
-  } else {
-    context.out << "saved as commit " << commit.number << " (" << what.text() << ")\n";
-  }
-  // Past the commit point the day stands: what could not be written now is written when the
-  // folder is next opened.
-  if (!commit.applied)
-    err << "league: the day is commit " << commit.number
-        << " in the journal, but its files could not all be written yet; they are put in place "
-           "the next time the league is opened\n";
-  return kExitSuccess;
+  return importTheDay(context, files, a->how);
 }
 
 }  // namespace
@@ -251,7 +218,7 @@ int runImport(CommandContext& context) {
 const Command kImportCommand{
     "import",
     kUsage,
-    "a day's statistics from a CSV file, as if typed into the stats-entry run",
+    "a day's statistics from box-score files, as if typed into the stats-entry run",
     true,
     checkImportArguments,
     runImport};

@@ -264,6 +264,7 @@ std::optional<int> translateKey(int cursesKey) {
       break;
   }
   if (cursesKey >= 32 && cursesKey <= 126) return cursesKey;
+  if (cursesKey >= 128 && cursesKey <= 255) return kUtf8Byte + cursesKey;
   return kOtherKey;
 }
 

@@ -1,4 +1,4 @@
-#include "stats/csv_reader.h"
+#include "boxscores/csv_reader.h"
 
 namespace league {
 namespace {
