@@ -25,6 +25,9 @@ inline constexpr DataFile kOwnerMaster{1, "OWNERMAS"};
 inline constexpr DataFile kPlayerMaster{2, "TMPLAYER"};
 inline constexpr DataFile kStatsFile{3, "TMSTATS.TMP"};
 inline constexpr DataFile kDailyTotalsFile{4, "DAILYTOT.TMP"};
+// Every data file of the league, in channel order.
+inline constexpr DataFile kDataFiles[] = {kOwnerMaster, kPlayerMaster, kStatsFile,
+                                          kDailyTotalsFile};
 
 class Channels {
  public:

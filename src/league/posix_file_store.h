@@ -22,6 +22,8 @@
 // reference to the store itself.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -31,6 +33,13 @@
 #include "league/file_store.h"
 
 namespace league {
+
+// How a file the program creates in `folder` is made: with the mode of the league's existing
+// data files (0600 where there are none, since OWNERMAS holds telephone numbers).
+mode_t newFileMode(const std::string& folder);
+// A file just created in `folder` given that mode and, when run as root, the folder's owner
+// and group, so that its owner can go on saving. 0 or the errno of the failure.
+int takeFolderLook(int fd, const std::string& folder);
 
 class PosixFileStore : public FileStore {
  public:

@@ -385,7 +385,7 @@ TEST(ExportFolder, AWriteThatFailsLeavesTheOldFileWhole) {
     try {
       writeExportFolder(dir.path(), {{"a.csv", "new a"}, {"index.html", std::string(10000, 'x')}});
     } catch (const LeagueError& e) {
-      status = e.number == 100 + EFBIG ? 0 : 4;
+      status = e.number == kErrDiskFull ? 0 : 4;
     }
     _exit(status);
   }

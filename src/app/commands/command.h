@@ -22,6 +22,8 @@ struct CommandContext {
   std::vector<std::string> arguments;
   std::ostream& out;
   std::ostream& err;
+  // What the command's prepare() read before the lock (import's FILE).
+  std::string input;
 };
 
 struct Command {
@@ -35,6 +37,9 @@ struct Command {
   bool (*checkArguments)(const std::vector<std::string>& arguments, std::ostream& err);
   // Returns an exit status (exit_status.h). The lock is held if changesLeague.
   int (*run)(CommandContext& context);
+  // Run before the lock is taken, for what must not wait while holding it (reading a FIFO, a
+  // terminal): a status other than 0 ends the command there. May be null.
+  int (*prepare)(CommandContext& context) = nullptr;
 };
 
 // Every command, in the order --help lists them.
@@ -47,5 +52,6 @@ extern const Command kRestoreCommand;
 extern const Command kImportCommand;
 extern const Command kExportCommand;
 extern const Command kPrintCommand;
+extern const Command kJournalCommand;
 
 }  // namespace league

@@ -17,6 +17,8 @@ const std::vector<const Command*>& commandTable() {
       &kExportCommand,
 
       &kPrintCommand,
+
+      &kJournalCommand,
   };
   return table;
 }

@@ -3,6 +3,7 @@
 // as one change of the league ("stats TEXT"), so that undo takes it back. Nothing is written
 // unless the whole file is good.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -98,12 +99,29 @@ bool checkImportArguments(const std::vector<std::string>& arguments, std::ostrea
   return false;
 }
 
-// The file's bytes; nothing, with the message written, when it cannot be read.
+// The file's bytes; nothing, with the message written, when it cannot be read. Opened without
+// waiting (a FIFO's open blocks until a writer comes), and it must be a plain file; "-" is
+// standard input, read as it comes.
 std::optional<std::string> readFile(const std::string& path, std::ostream& err) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const bool standardInput = path == "-";
+  const int fd = standardInput ? ::dup(STDIN_FILENO)
+                               : ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     err << "league: " << path << ": " << std::strerror(errno) << '\n';
     return std::nullopt;
+  }
+  if (!standardInput) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      err << "league: " << path << ": "
+          << (S_ISDIR(st.st_mode) ? std::strerror(EISDIR)
+                                  : "not a plain file (give - to read standard input)")
+          << '\n';
+      ::close(fd);
+      return std::nullopt;
+    }
+    // A plain file never blocks; reading it is as usual.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   }
   std::string bytes;
   char buffer[1 << 16];
@@ -211,8 +229,7 @@ int runImport(CommandContext& context) {
     err << "league: import: " << fault << '\n';
     return kExitUsage;
   }
-  const std::optional<std::string> bytes = readFile(a->file, err);
-  if (!bytes) return kExitFailure;
+  const std::optional<std::string> bytes = std::move(context.input);
 
   PosixFileStore folderFiles(context.folder);
   ImportedDay day;
@@ -225,8 +242,8 @@ int runImport(CommandContext& context) {
     journal = Journal::openForReading(context.folder);
     // Taking up an unfinished run puts back the players and owners its entries left, which
     // would undo the imported day's totals for them.
-    if (const std::optional<UnfinishedRun> run =
-            journal ? journal->unfinishedRun() : std::nullopt) {
+    if (const std::optional<UnfinishedRun> run = journal ? journal->unfinishedRun() : std::nullopt;
+        run && !run->entries.empty()) {
       err << "league: the stats-entry run of \"" << run->date
           << "\" was left unfinished: go on with it or drop it at main-menu item 6 before "
              "importing a day\n";
@@ -291,6 +308,17 @@ int runImport(CommandContext& context) {
   return kExitSuccess;
 }
 
+// Before the folder's lock: the file is read whole, so that nothing can keep the lock waiting.
+int prepareImport(CommandContext& context) {
+  std::string fault;
+  const std::optional<ImportArguments> a = parseArguments(context.arguments, fault);
+  if (!a) return kExitSuccess;  // said by runImport
+  std::optional<std::string> bytes = readFile(a->file, context.err);
+  if (!bytes) return kExitFailure;
+  context.input = std::move(*bytes);
+  return kExitSuccess;
+}
+
 }  // namespace
 
 const Command kImportCommand{
@@ -299,6 +327,7 @@ const Command kImportCommand{
     "a day's statistics from a CSV file, as if typed into the stats-entry run",
     true,
     checkImportArguments,
-    runImport};
+    runImport,
+    prepareImport};
 
 }  // namespace league

@@ -53,6 +53,9 @@ int runConsoleProgram() {
   std::unique_ptr<JournalFileStore> journalled;
   try {
     journalled = startJournal(".", store);
+  } catch (const JournalDamaged& e) {
+    std::fprintf(stderr, "league: %s\n", e.what());
+    return 1;
   } catch (const LeagueError& e) {
     std::fprintf(stderr, "league: %s (error %d)\n", e.what(), e.number);
     return 1;

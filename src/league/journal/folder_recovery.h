@@ -28,10 +28,6 @@ namespace league {
 
 inline constexpr std::string_view kChangedOutside = "changed outside the program";
 
-// OWNERMAS, TMPLAYER, TMSTATS.TMP, DAILYTOT.TMP.
-const std::vector<std::string>& journalledFileNames();
-bool isJournalledFile(const std::string& name);
-
 // The data files as they are in the folder, except those named in `skip`.
 FolderState readDataFiles(FileStore& files, const std::set<std::string>& skip = {});
 
