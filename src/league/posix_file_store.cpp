@@ -261,6 +261,8 @@ class AppendWriter final : public FileWriter {
 }  // namespace
 
 PosixFileStore::PosixFileStore(std::string folder) : folder_(std::move(folder)) {}
+PosixFileStore::PosixFileStore(std::string folder, OtherFolder)
+    : folder_(std::move(folder)), leagueFolder_(false) {}
 
 std::string PosixFileStore::path(const std::string& name) const {
   return folder_ + "/" + name;
@@ -323,7 +325,7 @@ std::unique_ptr<FileWriter> PosixFileStore::rewriteWith(const std::string& name,
   // Created with the old file's mode, so that there is never a moment in which the new file
   // can be read by more people than the old one.
   // A new file takes the mode of the league's files (0600 where there are none).
-  const mode_t mode = old ? old->st_mode & 0777 : newFileMode(folder_);
+  const mode_t mode = old ? old->st_mode & 0777 : leagueFolder_ ? newFileMode(folder_) : 0666;
   constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
   int fd = sys().open(temporary.c_str(), kFlags, mode);
   if (fd < 0 && errno == EEXIST) {
@@ -338,7 +340,7 @@ std::unique_ptr<FileWriter> PosixFileStore::rewriteWith(const std::string& name,
   writer->synced_ = synced;
   if (old) {
     writer->takeOver(*old);
-  } else {
+  } else if (leagueFolder_) {
     writer->takeFolderLookOf(folder_);
   }
   return writer;
@@ -349,8 +351,9 @@ std::unique_ptr<FileWriter> PosixFileStore::append(const std::string& name) {
   struct stat st;
   struct stat before {};
   const bool existed = sys().lstat(file.c_str(), &before) == 0;
-  int fd = openPlain(file, O_WRONLY | O_APPEND | O_CREAT, newFileMode(folder_), st);
-  if (!existed) {
+  int fd = openPlain(file, O_WRONLY | O_APPEND | O_CREAT, leagueFolder_ ? newFileMode(folder_) : 0666,
+                     st);
+  if (!existed && leagueFolder_) {
     if (int err = takeFolderLook(fd, folder_)) {
       sys().close(fd);
       raise(err, "chown", file);

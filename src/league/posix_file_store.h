@@ -49,6 +49,10 @@ class PosixFileStore : public FileStore {
   static constexpr std::string_view kTemporarySuffix = ".tmp";
 
   explicit PosixFileStore(std::string folder = ".");
+  // A folder that is not a league's (an export's): its new files are made as open() makes
+  // them (0666 less the umask), with no owner given.
+  struct OtherFolder {};
+  PosixFileStore(std::string folder, OtherFolder);
 
   std::string readAll(const std::string& name) override;
   std::unique_ptr<FileWriter> rewrite(const std::string& name) override;
@@ -75,6 +79,7 @@ class PosixFileStore : public FileStore {
   std::unique_ptr<FileWriter> rewriteWith(const std::string& name, const std::string& model,
                                           bool synced);
   std::string folder_;
+  bool leagueFolder_ = true;
 };
 
 }  // namespace league

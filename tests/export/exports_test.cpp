@@ -77,9 +77,18 @@ INSTANTIATE_TEST_SUITE_P(Texts, ExportCsvQuoting,
                                            CsvCase{"BOMBERS, INC", "\"BOMBERS, INC\""},
                                            CsvCase{"THE \"ACE\"", "\"THE \"\"ACE\"\"\""},
                                            CsvCase{"\"", "\"\"\"\""},
-                                           CsvCase{"TWO\r\nLINES", "\"TWO\r\nLINES\""},
-                                           CsvCase{"LF\nONLY", "\"LF\nONLY\""},
-                                           CsvCase{"CR\rONLY", "\"CR\rONLY\""},
+                                           // Control bytes are dropped from texts.
+                                           CsvCase{"TWO\r\nLINES", "TWOLINES"},
+                                           CsvCase{"LF\nONLY", "LFONLY"},
+                                           CsvCase{"CR\rONLY", "CRONLY"},
+                                           CsvCase{"A\x1b[31mB\x7f", "A[31mB"},
+                                           // A text a spreadsheet would run as a formula.
+                                           CsvCase{"=SUM(A1:A9)", "'=SUM(A1:A9)"},
+                                           CsvCase{"+1", "'+1"}, CsvCase{"-2", "'-2"},
+                                           CsvCase{"@CMD", "'@CMD"}, CsvCase{"\tTAB", "'TAB"},
+                                           CsvCase{"\rCR", "'CR"},
+                                           CsvCase{"=A,B", "\"'=A,B\""},
+                                           CsvCase{"A=B-C", "A=B-C"},
                                            CsvCase{"O'NEIL; \xE9T\xC9", "O'NEIL; \xE9T\xC9"}));
 
 TEST(ExportCsvQuoting, NumbersAndEmptyFields) {
