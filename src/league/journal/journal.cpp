@@ -355,11 +355,11 @@ sqlite3* openDatabase(const std::string& path, int flags, bool foldLogOnClose = 
 
 namespace {
 
-// Whether an error of opening a journal for reading is that of a place that cannot be written
-// (its write-ahead index cannot be made) rather than of the journal itself.
+// Whether an error of opening a journal for reading may be that of a place that cannot be
+// written (its write-ahead index cannot be made: write-protected, full, missing and not to be
+// created) rather than of the journal itself. A journal busy with a writer is not.
 bool cannotWriteBeside(const LeagueError& e) {
-  return e.number == kErrWriteProtected || e.number == kErrDiskFull ||
-         e.number == kErrDiskNotReady || e.number == 100 + EIO;
+  return e.number != 100 + EBUSY;
 }
 
 // The folder's lock held shared, so that no writer changes the journal while it is read;
@@ -520,11 +520,12 @@ std::unique_ptr<Journal> Journal::openForWriting(const std::string& folder) {
   try {
     std::unique_ptr<Journal> j(
         new Journal(openDatabase(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE), folder, true));
+    // Looked at before anything is written: another program's file is left exactly as it is.
+    j->createOrCheckSchema();
     j->exec("PRAGMA journal_mode = WAL");
     // Every commit is synced before it counts.
     j->exec("PRAGMA synchronous = FULL");
     j->syncEach_ = true;
-    j->createOrCheckSchema();
     j->validate();
     return j;
   } catch (const LeagueError&) {

@@ -88,15 +88,14 @@ Ran startUp(const std::string& folder) {
   } catch (const JournalDamaged& e) {
     return {1, "", std::string("league: ") + e.what() + "\n"};
   } catch (const LeagueError& e) {
-    return {1, "", std::string("league: ") + e.what() + " (error " + std::to_string(e.number) +
-                       ")\n"};
+    return {1, "",
+            std::string("league: ") + e.what() + " (error " + std::to_string(e.number) + ")\n"};
   }
 }
 
 bool oneClearLine(const std::string& err) {
   return !err.empty() && err.find('\n') == err.size() - 1 && err.find("LEAGUE.DB") != err.npos &&
-         err.find("league journal rebuild") != err.npos &&
-         err.find('\x1b') == std::string::npos;
+         err.find("league journal rebuild") != err.npos && err.find('\x1b') == std::string::npos;
 }
 
 // A league with a journal: a new year, an owner, a day, and a run left with one entry; a file
@@ -211,12 +210,12 @@ TEST_F(HostileJournal, EveryColumnGivenEachHostileValueIsUsedSafelyOrRefusedInOn
   int tried = 0, refused = 0;
   for (const Column& c : kColumns) {
     for (const char* value : kHostileValues) {
-      const std::string sql = std::string("UPDATE ") + c.table + " SET " + c.column + " = " +
-                              value + " WHERE " + c.where + ";" +
-                              // The latest commits not yet put in place: the start-up rolls
-                              // them forward from the journal's bytes.
-                              (std::string(c.table) == "applied" ? ""
-                                                                 : "UPDATE applied SET through = 0;");
+      const std::string sql =
+          std::string("UPDATE ") + c.table + " SET " + c.column + " = " + value + " WHERE " +
+          c.where + ";" +
+          // The latest commits not yet put in place: the start-up rolls
+          // them forward from the journal's bytes.
+          (std::string(c.table) == "applied" ? "" : "UPDATE applied SET through = 0;");
       for (const char* op : {"start-up", "history", "undo", "restore 1", "export", "check"}) {
         reset();
         std::string why;
@@ -353,7 +352,8 @@ TEST_F(HostileJournal, RebuildKeepsTheDamagedFileAsideAndCopiesEveryCommitThatCa
   int kept = 0;
   for (const auto& e : fs::directory_iterator(folder))
     if (const std::string name = e.path().filename().string();
-        name.starts_with("LEAGUE.DB.damaged-") && !name.ends_with("-wal") && !name.ends_with("-shm"))
+        name.starts_with("LEAGUE.DB.damaged-") && !name.ends_with("-wal") &&
+        !name.ends_with("-shm"))
       ++kept;
   EXPECT_EQ(kept, 1);
   const Ran check = commandLine(folder, {"journal", "check"});
