@@ -26,6 +26,8 @@ std::set<std::string> filesChangedSince(Journal& j, std::int64_t first) {
 }
 
 void recover(Journal& j, FileStore& files) {
+  // Every page read once before anything of the journal is applied.
+  j.checkPages();
   std::set<std::string> behind;
   const std::optional<std::int64_t> unapplied = j.unapplied();
   if (unapplied) behind = filesChangedSince(j, *unapplied);

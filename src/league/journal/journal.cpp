@@ -686,6 +686,11 @@ void Journal::validate() {
   t.commit();
 }
 
+void Journal::checkPages() {
+  Statement s(*this, "PRAGMA quick_check(1)");
+  if (s.step() && s.bytes(0) != "ok") damaged("SQLite's check finds " + shown(s.bytes(0)));
+}
+
 Journal::CheckResult Journal::check(const std::string& folder) {
   std::unique_ptr<Journal> j = openReadOnly(folder);
   if (!j) throw LeagueError(kErrFileNotFound, folder + "/" + kJournalName + " does not exist");

@@ -122,6 +122,9 @@ class Journal {
     std::int64_t commits = 0;
   };
   static CheckResult check(const std::string& folder);
+  // SQLite's quick check of the file's pages, for the start-up before anything of it is
+  // applied: a damaged page raises JournalDamaged here rather than halfway through.
+  void checkPages();
 
   // `league journal rebuild`: the journal (damaged or not) is renamed aside, never removed,
   // and a new one made holding, in order, every commit of it that can still be read whole,
