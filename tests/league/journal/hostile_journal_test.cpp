@@ -257,7 +257,13 @@ TEST_F(HostileJournal, EveryColumnGivenEachHostileValueIsUsedSafelyOrRefusedInOn
     }
   }
   std::printf("hostile journals: %d runs, %d refused in one line\n", tried, refused);
-  EXPECT_GT(refused, 0);
+  // The figures the README gives: every column of the six tables, 13 values, 6 ways in; the
+  // values a table's own constraints let through are tried (at least 900 runs), and most of
+  // them refused.
+  EXPECT_EQ(std::size(kColumns), 18u);
+  EXPECT_EQ(std::size(kHostileValues), 13u);
+  EXPECT_GE(tried, 900);
+  EXPECT_GE(refused, 650);
 }
 
 // A row naming a path outside the folder is never written or removed, by any way in.
