@@ -754,8 +754,8 @@ Journal::RebuildResult Journal::rebuild(const std::string& folder, const FolderS
       for (std::int64_t number : numbers) {
         NewCommit c;
         bool whole = sqlite3_prepare_v2(db,
-                                        "SELECT CAST(what AS BLOB), season_start FROM commits "
-                                        "WHERE number = ?",
+                                        "SELECT CAST(what AS BLOB), season_start, time FROM "
+                                        "commits WHERE number = ?",
                                         -1, &s, nullptr) == SQLITE_OK;
         if (whole) {
           sqlite3_bind_int64(s, 1, number);
@@ -764,6 +764,8 @@ Journal::RebuildResult Journal::rebuild(const std::string& folder, const FolderS
             const char* w = static_cast<const char*>(sqlite3_column_blob(s, 0));
             c.what.assign(w ? w : "", static_cast<std::size_t>(sqlite3_column_bytes(s, 0)));
             c.seasonStart = sqlite3_column_int64(s, 1) == 1;
+            const std::int64_t t = sqlite3_column_int64(s, 2);
+            c.unixTime = t > 0 && t <= 253402300799 ? t : 0;
             whole = !textFault(c.what);
           }
         }
@@ -945,7 +947,7 @@ std::vector<std::int64_t> Journal::record(const std::vector<NewCommit>& commits,
     ++number;
     Statement(*this, "INSERT INTO commits(number, time, what, season_start) VALUES(?, ?, ?, ?)")
         .bind(number)
-        .bind(now)
+        .bind(c.unixTime > 0 ? c.unixTime : now)
         .bindText(c.what)
         .bind(c.seasonStart || number == 1 ? 1 : 0)
         .run();

@@ -84,6 +84,8 @@ struct NewCommit {
   std::string what;
   FolderState changes;
   bool seasonStart = false;
+  // When it was made, as Unix time; 0 for now. A rebuilt journal keeps the old commits' times.
+  std::int64_t unixTime = 0;
 };
 
 // The latest state as a writer last saw it, to spare reading it from the journal again. It is

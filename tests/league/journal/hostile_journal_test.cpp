@@ -345,7 +345,9 @@ TEST_F(HostileJournal, AnUnknownFormatOrADamagedFileIsOneLineWithTheWayOut) {
 // `journal rebuild` keeps the damaged journal aside and starts a new one with every earlier
 // commit still readable, then the files as they are; the league goes on from there.
 TEST_F(HostileJournal, RebuildKeepsTheDamagedFileAsideAndCopiesEveryCommitThatCanBeRead) {
-  ASSERT_TRUE(tamper(folder, "UPDATE commits SET what = 'x' || char(27) WHERE number = 2;"));
+  ASSERT_TRUE(tamper(folder,
+                     "UPDATE commits SET time = 1000000000 WHERE number = 1;"
+                     "UPDATE commits SET what = 'x' || char(27) WHERE number = 2;"));
   EXPECT_EQ(commandLine(folder, {"journal", "check"}).status, kExitFailure);
   const Ran r = commandLine(folder, {"journal", "rebuild"});
   ASSERT_EQ(r.status, kExitSuccess) << r.err;
@@ -368,6 +370,13 @@ TEST_F(HostileJournal, RebuildKeepsTheDamagedFileAsideAndCopiesEveryCommitThatCa
   EXPECT_EQ(dataFiles(folder), before);
   std::unique_ptr<Journal> j = Journal::openForReading(folder);
   EXPECT_EQ(j->latestState(), before);
+  const std::vector<CommitInfo> history = j->history();
+  ASSERT_EQ(history.size(), 3u);
+  // The copied commits keep what they said and when; the last one is the files as they are.
+  EXPECT_EQ(history[0].what, "new year");
+  EXPECT_EQ(history[0].unixTime, 1000000000);
+  EXPECT_EQ(history[1].what, "stats JUNE 5");
+  EXPECT_EQ(history[2].what, "journal rebuilt from the files as they were");
   EXPECT_EQ(startUp(folder).status, 0);
 }
 
