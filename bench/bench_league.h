@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <string>
 
-#include "league/master_files.h"
 #include "league/posix_file_store.h"
-#include "league/session.h"
+#include "menu/master_files.h"
+#include "menu/session.h"
 
 namespace league::bench {
 

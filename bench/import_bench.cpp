@@ -10,9 +10,9 @@
 
 #include "app/commands/command.h"
 #include "app/commands/exit_status.h"
-#include "league/master_files.h"
 #include "league/posix_file_store.h"
 #include "league/record_format.h"
+#include "menu/master_files.h"
 #include "stats/csv_reader.h"
 #include "stats/stats_import.h"
 

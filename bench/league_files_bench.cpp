@@ -5,9 +5,9 @@
 #include <string>
 
 #include "console/number_form.h"
-#include "console/printer.h"
-#include "league/master_files.h"
 #include "league/posix_file_store.h"
+#include "menu/master_files.h"
+#include "printer/printer.h"
 
 namespace league {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "app/main_menu.h"
 #include "bench_league.h"
-#include "console/printer_ports.h"
+#include "printer/printer_ports.h"
 #include "stats/stats_entry.h"
 #include "write_counter.h"
 

@@ -9,11 +9,11 @@
 #include <string>
 
 #include "bench_league.h"
-#include "console/printer.h"
 #include "league/journal/journal_file_store.h"
-#include "league/master_files.h"
 #include "league/posix_file_store.h"
 #include "league/system_calls.h"
+#include "menu/master_files.h"
+#include "printer/printer.h"
 #include "stats/stats_entry.h"
 #include "sync_aside_vfs.h"
 
@@ -78,9 +78,9 @@ void runDaysOf(benchmark::State& state, D& day) {
   for (auto _ : state) {
     day.keys.restart();
     // As the main menu runs it: one commit around the run, where there is a journal.
-    if (day.session.commits) day.session.commits->begin("stats");
+    day.session.commits().begin(CommitName::statsRun());
     enterGameStats(day.session);
-    if (day.session.commits) day.session.commits->end();
+    day.session.commits().end();
     if (!day.keys.done()) state.SkipWithError("the run ended before the day's keys did");
   }
   rusage after{};
@@ -101,7 +101,7 @@ struct JournalledDay {
   JournalledDay()
       : journalled(startJournal(plain.folder, plain.store)),
         session(plain.console, plain.printer, *journalled) {
-    session.commits = journalled.get();
+    session.keepCommitsIn(*journalled, *journalled);
   }
   ~JournalledDay() { journalled->finishSession(); }
   Day plain;

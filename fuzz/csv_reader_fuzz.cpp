@@ -10,8 +10,8 @@
 #include <string>
 
 #include "fuzz_session.h"
-#include "league/master_files.h"
 #include "league/record_format.h"
+#include "menu/master_files.h"
 #include "stats/csv_reader.h"
 #include "stats/stats_import.h"
 

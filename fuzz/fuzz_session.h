@@ -20,10 +20,11 @@
 #include "console/display.h"
 #include "console/keys.h"
 #include "console/league_error.h"
-#include "console/printer.h"
 #include "league/channels.h"
 #include "league/file_store.h"
-#include "league/session.h"
+#include "league/memory_file_store.h"
+#include "menu/session.h"
+#include "printer/printer.h"
 
 namespace league::fuzz {
 
@@ -37,70 +38,16 @@ inline void check(bool holds, const char* what) {
   if (!holds) fail(what);
 }
 
-// A folder in memory. A rewrite reaches the folder only when committed, as on disk; an append
-// goes straight to the file. No file may grow past a bound far above any real league's: a
-// function that keeps writing is a fault, not a large league.
-class MemoryFileStore : public FileStore {
+// A folder in memory (see league/memory_file_store.h). No file may grow past a bound far above
+// any real league's: a function that keeps writing is a fault, not a large league.
+class MemoryFileStore : public league::MemoryFileStore {
  public:
   static constexpr std::size_t kMaxFileSize = 4 << 20;
 
-  std::map<std::string, std::string> files;
-
-  std::string readAll(const std::string& name) override {
-    auto it = files.find(name);
-    if (it == files.end()) throw LeagueError(kErrFileNotFound);
-    return it->second;
+ protected:
+  void grew(const std::string&, std::size_t size) override {
+    check(size <= kMaxFileSize, "a file grew past any league's size");
   }
-
-  std::unique_ptr<FileWriter> rewrite(const std::string& name) override {
-    return std::make_unique<Writer>(*this, name, true);
-  }
-
-  // The in-memory folder keeps no modes or owners to copy.
-  std::unique_ptr<FileWriter> rewriteLike(const std::string& name, const std::string&) override {
-    return rewrite(name);
-  }
-
-  std::unique_ptr<FileWriter> append(const std::string& name) override {
-    files[name];
-    return std::make_unique<Writer>(*this, name, false);
-  }
-
-  bool exists(const std::string& name) override { return files.count(name) != 0; }
-  void remove(const std::string& name) override { files.erase(name); }
-
-  std::optional<std::string> file(const std::string& name) const {
-    auto it = files.find(name);
-    if (it == files.end()) return std::nullopt;
-    return it->second;
-  }
-
- private:
-  class Writer : public FileWriter {
-   public:
-    Writer(MemoryFileStore& store, std::string name, bool replace)
-        : store_(store), name_(std::move(name)), replace_(replace) {}
-
-    void write(std::string_view bytes) override {
-      check(!closed_, "a write after the file was committed");
-      std::string& target = replace_ ? pending_ : store_.files[name_];
-      target += bytes;
-      check(target.size() <= kMaxFileSize, "a file grew past any league's size");
-    }
-    void finish() override {}
-    void commit() override {
-      if (closed_) return;
-      if (replace_) store_.files[name_] = std::move(pending_);
-      closed_ = true;
-    }
-
-   private:
-    MemoryFileStore& store_;
-    std::string name_;
-    bool replace_;
-    bool closed_ = false;
-    std::string pending_;
-  };
 };
 
 // Keys from a fixed supply; when they run out the keyboard is closed, which no menu catches,

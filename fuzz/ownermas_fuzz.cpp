@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "fuzz_session.h"
-#include "league/master_files.h"
+#include "menu/master_files.h"
 #include "owners/phone_list.h"
 #include "reports/owner_totals.h"
 

@@ -17,7 +17,7 @@
 
 #include "app/main_menu.h"
 #include "fuzz_session.h"
-#include "league/master_files.h"
+#include "menu/master_files.h"
 
 namespace {
 

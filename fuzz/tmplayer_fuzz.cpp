@@ -13,8 +13,8 @@
 
 #include "fuzz_session.h"
 #include "league/gap_exchange_sort.h"
-#include "league/master_files.h"
-#include "league/message_screens.h"
+#include "menu/master_files.h"
+#include "menu/message_screens.h"
 #include "reports/owners_and_players.h"
 #include "reports/player_totals.h"
 #include "reports/players_by_name.h"

@@ -33,7 +33,7 @@
 #include <vector>
 
 #include "bench_league.h"
-#include "console/printer.h"
+#include "printer/printer.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "app/error_screen.h"
 #include "app/version.h"
-#include "league/new_year.h"
+#include "menu/new_year.h"
 #include "owners/owner_entry.h"
 #include "owners/owner_update.h"
 #include "owners/phone_list.h"
@@ -62,17 +62,17 @@ constexpr std::string_view kSelectionPrompt = "ENTER SELECTION NUMBER: ";
 // Each item with the name of the commit its saves make.
 struct MenuItem {
   MenuFunction function;
-  std::string_view commit;
+  CommitName (*commit)();
 };
 constexpr std::array<MenuItem, 8> kItems = {{
-    {newYear, "new year"},               // 1
-    {enterOwners, "owner entry"},        // 2
-    {enterPlayers, "player entry"},      // 3
-    {updateOwners, "owner update"},      // 4
-    {updatePlayers, "player update"},    // 5
-    {enterGameStats, "stats"},           // 6: the run names its commit after its date
-    {runPrintMenu, "daily report"},      // 7: the daily report is the one that writes
-    {showOwnerPhoneList, "phone list"},  // 8: writes nothing
+    {newYear, [] { return CommitName::newYear(); }},                        // 1
+    {enterOwners, [] { return CommitName::menuItem("owner entry"); }},      // 2
+    {enterPlayers, [] { return CommitName::menuItem("player entry"); }},    // 3
+    {updateOwners, [] { return CommitName::menuItem("owner update"); }},    // 4
+    {updatePlayers, [] { return CommitName::menuItem("player update"); }},  // 5
+    {enterGameStats, [] { return CommitName::statsRun(); }},                // 6: named at its date
+    {runPrintMenu, [] { return CommitName::menuItem("daily report"); }},  // 7: the one that writes
+    {showOwnerPhoneList, [] { return CommitName::menuItem("phone list"); }},  // 8: writes nothing
 }};
 
 void drawMenu(Console& con, bool rejected) {
@@ -93,7 +93,7 @@ void drawMenu(Console& con, bool rejected) {
 // What the error trap does with an error a menu function raised: its saves are dropped, every
 // channel is closed unsaved, its printout abandoned, and the error's screen shown.
 void trapError(Session& s, int errorNumber) {
-  if (s.commits) s.commits->drop();
+  s.commits().drop();
   s.channels.closeAll();
   s.printer.abandonJob();
   showErrorScreen(s.console, errorNumber);
@@ -102,9 +102,9 @@ void trapError(Session& s, int errorNumber) {
 // One menu function under the error trap, its saves one commit.
 void runItem(Session& s, const MenuItem& item) {
   try {
-    if (s.commits) s.commits->begin(item.commit);
+    s.commits().begin(item.commit());
     item.function(s);
-    if (s.commits) s.commits->end();
+    s.commits().end();
     s.printer.endJob();
   } catch (const LeagueError& e) {
     trapError(s, e.number);

@@ -1,7 +1,7 @@
 // The spine of the program: the welcome screen once, then the main menu until item 9.
 #pragma once
 
-#include "league/session.h"
+#include "menu/session.h"
 
 namespace league {
 

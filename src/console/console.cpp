@@ -6,7 +6,7 @@
 namespace league {
 
 void Console::show() {
-  if (printer_ != nullptr) printer_->flush();
+  if (flushPrinter_) flushPrinter_();
   display_.show(screen_);
 }
 

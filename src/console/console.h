@@ -2,13 +2,14 @@
 // the number display form, and the three kinds of question.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "console/display.h"
 #include "console/keys.h"
-#include "console/printer.h"
 #include "console/screen.h"
 
 namespace league {
@@ -58,9 +59,10 @@ class Console {
   // Shows the screen as it stands now: for a message that stays up while the program works
   // (reading, sorting, printing), since the screen is otherwise shown only when a key is read.
   void refresh();
-  // The printer whose held-back bytes go out each time the screen is shown, so that nothing
+  // What sends the printer's held-back bytes each time the screen is shown, so that nothing
   // printed waits in the program while the operator is asked for a key or the program pauses.
-  void flushPrinterOnShow(Printer& printer) { printer_ = &printer; }
+  // The console knows no printer: the menu's frame hands it the printer's flush.
+  void flushPrinterOnShow(std::function<void()> flush) { flushPrinter_ = std::move(flush); }
 
  private:
   std::string readAnswerLine();
@@ -71,7 +73,7 @@ class Console {
 
   KeySource& keys_;
   Display& display_;
-  Printer* printer_ = nullptr;
+  std::function<void()> flushPrinter_;
   Screen screen_;
   bool hidden_ = false;
 };

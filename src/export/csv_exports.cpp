@@ -54,7 +54,7 @@ std::string daysCsv(const LeagueView& view) {
   for (const SeasonDay& day : view.days) {
     csv.number(static_cast<float>(day.number)).field(day.date);
     for (const OwnerRecord& o : view.owners) {
-      const OwnerDay* d = day.owner(o.teamNumber);
+      const OwnerDayPoints* d = day.owner(o.teamNumber);
       optionalNumber(csv, d ? d->points : std::nullopt);
       optionalNumber(csv, d ? d->seasonPoints : std::nullopt);
     }

@@ -73,7 +73,7 @@ std::string leagueJson(const LeagueView& view) {
   ordered_json days = ordered_json::array();
   for (const SeasonDay& day : view.days) {
     ordered_json owners = ordered_json::array();
-    for (const OwnerDay& o : day.owners) {
+    for (const OwnerDayPoints& o : day.owners) {
       owners.push_back({{"teamNumber", number(o.teamNumber)},
                         {"points", optionalNumber(o.points)},
                         {"seasonPoints", optionalNumber(o.seasonPoints)}});

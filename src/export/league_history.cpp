@@ -6,7 +6,7 @@
 namespace league {
 namespace {
 
-std::optional<std::string> fileOf(const LeagueFiles& files, const char* name) {
+std::optional<std::string> fileOf(const FolderState& files, const char* name) {
   auto it = files.find(name);
   return it == files.end() ? std::nullopt : it->second;
 }
@@ -32,18 +32,18 @@ LeagueSnapshot snapshotOfHistory(LeagueHistory& journal) {
   LeagueSnapshot snapshot;
   if (history.empty()) return snapshot;
   snapshot.commit = history.back().number;
-  LeagueFiles latest = journal.stateAfter(history.back().number);
+  FolderState latest = journal.stateAfter(history.back().number);
   snapshot.owners = fileOf(latest, kOwnerMaster.name);
   snapshot.players = fileOf(latest, kPlayerMaster.name);
   for (const StandingDay& d : standingDays(history)) {
-    LeagueFiles after = d.commit == history.back().number ? latest : journal.stateAfter(d.commit);
+    FolderState after = d.commit == history.back().number ? latest : journal.stateAfter(d.commit);
     snapshot.days.push_back(
         {d.commit, d.date, fileOf(after, kDailyTotalsFile.name), fileOf(after, kOwnerMaster.name)});
   }
   return snapshot;
 }
 
-LeagueSnapshot snapshotOfFiles(const LeagueFiles& files) {
+LeagueSnapshot snapshotOfFiles(const FolderState& files) {
   LeagueSnapshot snapshot;
   snapshot.owners = fileOf(files, kOwnerMaster.name);
   snapshot.players = fileOf(files, kPlayerMaster.name);

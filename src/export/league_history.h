@@ -15,17 +15,15 @@
 
 #include "export/league_snapshot.h"
 #include "export/season_days.h"
+#include "league/data_files.h"
 
 namespace league {
-
-// The four data files by name; nothing for a file that does not exist.
-using LeagueFiles = std::map<std::string, std::optional<std::string>>;
 
 class LeagueHistory {
  public:
   virtual ~LeagueHistory() = default;
   virtual std::vector<HistoryEntry> history() = 0;
-  virtual LeagueFiles stateAfter(std::int64_t commit) = 0;
+  virtual FolderState stateAfter(std::int64_t commit) = 0;
 };
 
 // One stats day that stands in the season, numbered from 1.
@@ -42,7 +40,7 @@ LeagueSnapshot snapshotOfHistory(LeagueHistory& journal);
 
 // The snapshot of a folder's files as they are, for a folder without a history: the latest
 // stats day (DAILYTOT.TMP) is the only day it knows.
-LeagueSnapshot snapshotOfFiles(const LeagueFiles& files);
+LeagueSnapshot snapshotOfFiles(const FolderState& files);
 
 // The day a reprint of the daily report means: the latest stats day of the season, or the
 // latest one entered under `date`. Nothing when there is no such day.

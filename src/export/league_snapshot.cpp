@@ -8,7 +8,7 @@
 namespace league {
 namespace {
 
-std::vector<OwnerRecord> readOwners(const ExportFileBytes& bytes) {
+std::vector<OwnerRecord> readOwners(const FileBytes& bytes) {
   std::vector<OwnerRecord> owners;
   if (!bytes) return owners;
   RecordReader in(*bytes);
@@ -20,7 +20,7 @@ std::vector<OwnerRecord> readOwners(const ExportFileBytes& bytes) {
   return owners;
 }
 
-std::vector<PlayerRecord> readPlayers(const ExportFileBytes& bytes) {
+std::vector<PlayerRecord> readPlayers(const FileBytes& bytes) {
   std::vector<PlayerRecord> players;
   if (!bytes) return players;
   RecordReader in(*bytes);
@@ -33,7 +33,7 @@ std::vector<PlayerRecord> readPlayers(const ExportFileBytes& bytes) {
 }
 
 // DAILYTOT.TMP as the daily report reads it: the date, then each owner's points of the day.
-std::map<float, float> readDailyPoints(const ExportFileBytes& bytes) {
+std::map<float, float> readDailyPoints(const FileBytes& bytes) {
   std::map<float, float> points;
   if (!bytes) return points;
   RecordReader in(*bytes);
@@ -51,8 +51,8 @@ std::map<float, float> readDailyPoints(const ExportFileBytes& bytes) {
 
 }  // namespace
 
-const OwnerDay* SeasonDay::owner(float teamNumber) const {
-  for (const OwnerDay& o : owners)
+const OwnerDayPoints* SeasonDay::owner(float teamNumber) const {
+  for (const OwnerDayPoints& o : owners)
     if (o.teamNumber == teamNumber) return &o;
   return nullptr;
 }
@@ -70,7 +70,7 @@ std::vector<Standing> rankOwners(const std::vector<OwnerRecord>& owners,
     Standing s;
     s.owner = o;
     if (latestDay)
-      if (const OwnerDay* d = latestDay->owner(o.teamNumber)) s.latestDayPoints = d->points;
+      if (const OwnerDayPoints* d = latestDay->owner(o.teamNumber)) s.latestDayPoints = d->points;
     standings.push_back(std::move(s));
   }
   std::stable_sort(standings.begin(), standings.end(), [](const Standing& a, const Standing& b) {
@@ -111,7 +111,7 @@ LeagueView viewOf(const LeagueSnapshot& snapshot) {
     std::map<float, float> season;
     for (const OwnerRecord& o : readOwners(d.owners)) season.emplace(o.teamNumber, o.seasonPoints);
     for (float team : teams) {
-      OwnerDay o;
+      OwnerDayPoints o;
       o.teamNumber = team;
       if (auto it = points.find(team); it != points.end()) o.points = it->second;
       if (auto it = season.find(team); it != season.end()) o.seasonPoints = it->second;

@@ -9,28 +9,27 @@
 #include <string>
 #include <vector>
 
+#include "league/data_files.h"
 #include "league/records.h"
 
 namespace league {
 
-using ExportFileBytes = std::optional<std::string>;
-
 struct DaySnapshot {
   std::optional<std::int64_t> commit;  // the "stats <date>" commit, when read from the journal
   std::string date;                    // the date it was entered under
-  ExportFileBytes dailyTotals;         // DAILYTOT.TMP after the day
-  ExportFileBytes owners;              // OWNERMAS after the day
+  FileBytes dailyTotals;         // DAILYTOT.TMP after the day
+  FileBytes owners;              // OWNERMAS after the day
 };
 
 struct LeagueSnapshot {
   std::optional<std::int64_t> commit;  // the journal commit the files are from
-  ExportFileBytes owners;              // OWNERMAS
-  ExportFileBytes players;             // TMPLAYER
+  FileBytes owners;              // OWNERMAS
+  FileBytes players;             // TMPLAYER
   std::vector<DaySnapshot> days;       // the season's stats days, oldest first
 };
 
 // The league as the exports show it, read from a snapshot.
-struct OwnerDay {
+struct OwnerDayPoints {
   float teamNumber = 0;
   std::optional<float> points;        // the owner's points that day, if DAILYTOT.TMP lists it
   std::optional<float> seasonPoints;  // after the day, if OWNERMAS lists the owner
@@ -40,9 +39,9 @@ struct SeasonDay {
   int number = 0;  // 1 for the season's first stats day
   std::optional<std::int64_t> commit;
   std::string date;
-  std::vector<OwnerDay> owners;  // the current owners, in team-number order
+  std::vector<OwnerDayPoints> owners;  // the current owners, in team-number order
 
-  const OwnerDay* owner(float teamNumber) const;
+  const OwnerDayPoints* owner(float teamNumber) const;
 };
 
 struct Standing {

@@ -1,26 +1,11 @@
 #include "export/season_days.h"
 
-#include <charconv>
 #include <unordered_map>
+
+#include "league/journal/commit_name.h"
 
 namespace league {
 namespace {
-
-constexpr std::string_view kStats = "stats";
-constexpr std::string_view kUndo = "undo ";
-constexpr std::string_view kRestore = "restore ";
-constexpr std::string_view kNewYear = "new year";
-
-// The commit number after `prefix`, when the rest of the text is a number and nothing else.
-std::optional<std::int64_t> numberAfter(std::string_view what, std::string_view prefix) {
-  if (!what.starts_with(prefix)) return std::nullopt;
-  std::string_view digits = what.substr(prefix.size());
-  std::int64_t n = 0;
-  auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
-  if (error != std::errc() || end != digits.data() + digits.size() || digits.empty())
-    return std::nullopt;
-  return n;
-}
 
 // The day lists share their older days: each list is its newest day and a link to the list
 // it grew from, so a commit costs one node however long the season is.
@@ -56,14 +41,23 @@ std::vector<int> listsAfterEach(const std::vector<HistoryEntry>& history, DayLis
   for (std::size_t i = 0; i < history.size(); ++i) {
     const HistoryEntry& commit = history[i];
     int before = current;
-    if (statsDayDate(commit.what)) {
-      current = lists.push(current, commit.number);
-    } else if (commit.what == kNewYear) {
-      current = -1;
-    } else if (auto n = numberAfter(commit.what, kUndo)) {
-      if (auto it = around.find(*n); it != around.end()) current = it->second.first;
-    } else if (auto n = numberAfter(commit.what, kRestore)) {
-      if (auto it = around.find(*n); it != around.end()) current = it->second.second;
+    const CommitName name = CommitName::read(commit.what);
+    switch (name.kind()) {
+      case CommitKind::kStats:
+        current = lists.push(current, commit.number);
+        break;
+      case CommitKind::kNewYear:
+        current = -1;
+        break;
+      case CommitKind::kUndo:
+        if (auto it = around.find(name.target()); it != around.end()) current = it->second.first;
+        break;
+      case CommitKind::kRestore:
+        if (auto it = around.find(name.target()); it != around.end()) current = it->second.second;
+        break;
+      case CommitKind::kMenuItem:
+      case CommitKind::kChangedOutside:
+        break;
     }
     around[commit.number] = {before, current};
     after[i] = current;
@@ -74,10 +68,9 @@ std::vector<int> listsAfterEach(const std::vector<HistoryEntry>& history, DayLis
 }  // namespace
 
 std::optional<std::string> statsDayDate(std::string_view what) {
-  if (what == kStats) return std::string();
-  if (what.starts_with(kStats) && what.size() > kStats.size() && what[kStats.size()] == ' ')
-    return std::string(what.substr(kStats.size() + 1));
-  return std::nullopt;
+  const CommitName name = CommitName::read(what);
+  if (name.kind() != CommitKind::kStats) return std::nullopt;
+  return name.date();
 }
 
 std::vector<std::int64_t> seasonDays(const std::vector<HistoryEntry>& history) {

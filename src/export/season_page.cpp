@@ -248,7 +248,7 @@ class Page {
     }
     double low = 0, high = 0;
     for (const SeasonDay& d : v_.days)
-      for (const OwnerDay& o : d.owners)
+      for (const OwnerDayPoints& o : d.owners)
         if (o.seasonPoints) {
           low = std::min(low, static_cast<double>(*o.seasonPoints));
           high = std::max(high, static_cast<double>(*o.seasonPoints));
@@ -334,7 +334,7 @@ class Page {
       out_ += " points=\"";
       bool first = true;
       for (std::size_t i = 0; i < n; ++i) {
-        const OwnerDay* d = v_.days[i].owner(s.owner.teamNumber);
+        const OwnerDayPoints* d = v_.days[i].owner(s.owner.teamNumber);
         if (!d || !d->seasonPoints) continue;
         if (!first) out_ += ' ';
         first = false;
@@ -378,7 +378,7 @@ class Page {
     std::vector<const OwnerRecord*> order;
     for (const OwnerRecord& o : v_.owners) order.push_back(&o);
     auto points = [&](const OwnerRecord* o) {
-      const OwnerDay* d = day.owner(o->teamNumber);
+      const OwnerDayPoints* d = day.owner(o->teamNumber);
       return d && d->points ? *d->points : -INFINITY;
     };
     std::stable_sort(order.begin(), order.end(), [&](const OwnerRecord* a, const OwnerRecord* b) {
@@ -390,7 +390,7 @@ class Page {
         "<th>Owner and team</th><th class=\"num\">Day points</th><th class=\"num\">Season</th></tr>"
         "</thead>\n<tbody>\n";
     for (const OwnerRecord* o : order) {
-      const OwnerDay* d = day.owner(o->teamNumber);
+      const OwnerDayPoints* d = day.owner(o->teamNumber);
       out_ += "<tr><td class=\"num\">" + plainNumber(o->teamNumber) + "</td>" + ownerCell(*o) +
               "<td class=\"num\">" + optionalNumber(d ? d->points : std::nullopt) +
               "</td><td class=\"num\">" + optionalNumber(d ? d->seasonPoints : std::nullopt) +

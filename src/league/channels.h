@@ -11,23 +11,11 @@
 #include <optional>
 #include <string>
 
+#include "league/data_files.h"
 #include "league/file_store.h"
 #include "league/record_format.h"
 
 namespace league {
-
-struct DataFile {
-  int channel;
-  const char* name;
-};
-
-inline constexpr DataFile kOwnerMaster{1, "OWNERMAS"};
-inline constexpr DataFile kPlayerMaster{2, "TMPLAYER"};
-inline constexpr DataFile kStatsFile{3, "TMSTATS.TMP"};
-inline constexpr DataFile kDailyTotalsFile{4, "DAILYTOT.TMP"};
-// Every data file of the league, in channel order.
-inline constexpr DataFile kDataFiles[] = {kOwnerMaster, kPlayerMaster, kStatsFile,
-                                          kDailyTotalsFile};
 
 class Channels {
  public:

@@ -1,7 +1,7 @@
 // Main-menu item 2: adds owners behind those on file.
 #pragma once
 
-#include "league/session.h"
+#include "menu/session.h"
 
 namespace league {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "league/master_files.h"
-#include "league/message_screens.h"
+#include "menu/master_files.h"
+#include "menu/message_screens.h"
 
 namespace league {
 namespace {

@@ -1,7 +1,7 @@
 // Main-menu item 4: corrects the texts of one owner on file.
 #pragma once
 
-#include "league/session.h"
+#include "menu/session.h"
 
 namespace league {
 

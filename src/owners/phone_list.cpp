@@ -3,8 +3,8 @@
 #include <string>
 
 #include "console/line_template.h"
-#include "league/master_files.h"
-#include "league/message_screens.h"
+#include "menu/master_files.h"
+#include "menu/message_screens.h"
 
 namespace league {
 namespace {

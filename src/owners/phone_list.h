@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "league/session.h"
+#include "menu/session.h"
 
 namespace league {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "league/master_files.h"
-#include "league/message_screens.h"
+#include "menu/master_files.h"
+#include "menu/message_screens.h"
 #include "players/mlb_team_list.h"
 
 namespace league {

@@ -1,7 +1,7 @@
 // Main-menu item 3: adds rostered players and saves the roster sorted by team.
 #pragma once
 
-#include "league/session.h"
+#include "menu/session.h"
 
 namespace league {
 

@@ -3,7 +3,7 @@
 // sorted by team and TMPLAYER rewritten when the update ends.
 #pragma once
 
-#include "league/session.h"
+#include "menu/session.h"
 
 namespace league {
 

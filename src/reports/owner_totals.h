@@ -2,7 +2,7 @@
 // season points, highest first. At most 20 lines, so neither destination pages.
 #pragma once
 
-#include "league/session.h"
+#include "menu/session.h"
 #include "reports/report_framework.h"
 
 namespace league {

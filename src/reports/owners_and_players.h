@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "league/session.h"
+#include "menu/session.h"
 #include "reports/report_framework.h"
 
 namespace league {

@@ -3,7 +3,7 @@
 // "I"). Players with any other code are not listed.
 #pragma once
 
-#include "league/session.h"
+#include "menu/session.h"
 #include "reports/report_framework.h"
 
 namespace league {

@@ -3,7 +3,7 @@
 // changes and at the top of every page; there is no title.
 #pragma once
 
-#include "league/session.h"
+#include "menu/session.h"
 
 namespace league {
 

@@ -1,7 +1,7 @@
 // Main-menu item 7: the print menu and its reports.
 #pragma once
 
-#include "league/session.h"
+#include "menu/session.h"
 
 namespace league {
 

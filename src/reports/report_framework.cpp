@@ -1,7 +1,7 @@
 #include "reports/report_framework.h"
 
-#include "league/master_files.h"
-#include "league/message_screens.h"
+#include "menu/master_files.h"
+#include "menu/message_screens.h"
 
 namespace league {
 namespace {

@@ -11,8 +11,8 @@
 #include <string_view>
 
 #include "console/line_template.h"
-#include "league/message_screens.h"
-#include "league/session.h"
+#include "menu/message_screens.h"
+#include "menu/session.h"
 
 namespace league {
 

@@ -5,8 +5,8 @@
 #include "console/line_template.h"
 #include "league/channels.h"
 #include "league/gap_exchange_sort.h"
-#include "league/message_screens.h"
 #include "league/record_format.h"
+#include "menu/message_screens.h"
 
 namespace league {
 namespace {

@@ -9,7 +9,7 @@
 
 #include <string_view>
 
-#include "league/session.h"
+#include "menu/session.h"
 
 namespace league {
 

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "console/league_error.h"
-#include "league/master_files.h"
 #include "league/record_format.h"
+#include "menu/master_files.h"
 
 namespace league {
 namespace {
@@ -181,7 +181,6 @@ RunEntry readRunEntry(std::string bytes) {
 }
 
 void keepRunEntry(Session& s, int playerSlot, const PlayerRecord& player, const StatsEntry& entry) {
-  if (!s.commits) return;
   RunEntry e;
   e.playerSlot = playerSlot;
   e.player = player;
@@ -191,7 +190,7 @@ void keepRunEntry(Session& s, int playerSlot, const PlayerRecord& player, const 
     e.ownerSeasonPoints = s.owners[*slot].seasonPoints;
     e.ownerDailyPoints = s.dailyOwnerPoints[*slot];
   }
-  s.commits->addRunEntry(runEntryBytes(e));
+  s.runRecord().addRunEntry(runEntryBytes(e));
 }
 
 void createStatsFile(Session& s) {

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "league/session.h"
+#include "menu/session.h"
 #include "stats/scoring.h"
 
 namespace league {

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "league/master_files.h"
-#include "league/message_screens.h"
+#include "menu/master_files.h"
+#include "menu/message_screens.h"
 #include "stats/per_day_files.h"
 #include "stats/scoring.h"
 
@@ -59,23 +59,22 @@ class StatsRun {
   void run() {
     con_.setColours(kYellow, kBlue);
     con_.clearScreen();
-    std::optional<UnfinishedRun> unfinished;
-    if (s_.commits) unfinished = s_.commits->unfinishedRun();
+    std::optional<UnfinishedRun> unfinished = s_.runRecord().unfinishedRun();
     if (unfinished) {
       if (continueWanted(unfinished->date)) {
         gameDate_ = unfinished->date;
-        s_.commits->rename(commitName());
+        s_.commits().rename(commitName());
         if (!loadFiles(&*unfinished)) return;
         con_.clearScreen();
         browseUntilTheRunEnds();
         endOfRun();
         return;
       }
-      s_.commits->dropRun();
+      s_.runRecord().dropRun();
       con_.clearScreen();
     }
     gameDate_ = askGameDate();
-    if (s_.commits) s_.commits->rename(commitName());
+    s_.commits().rename(commitName());
     if (!loadFiles(nullptr)) return;
     con_.clearScreen();
     current_ = 1;
@@ -84,7 +83,7 @@ class StatsRun {
   }
 
  private:
-  std::string commitName() const { return "stats " + gameDate_; }
+  CommitName commitName() const { return CommitName::stats(gameDate_); }
 
   // Only Y or y goes on with the unfinished run.
   bool continueWanted(const std::string& date) {
@@ -130,12 +129,10 @@ class StatsRun {
       return false;
     }
     for (int slot = 1; slot <= ownerCount_; ++slot) s_.dailyOwnerPoints[slot] = 0;
-    if (s_.commits) {
-      if (unfinished) {
-        s_.commits->continueRun();
-      } else {
-        s_.commits->startRun(gameDate_);
-      }
+    if (unfinished) {
+      s_.runRecord().continueRun();
+    } else {
+      s_.runRecord().startRun(gameDate_);
     }
     createStatsFile(s_);
     playerCount_ = loadPlayers(s_);

@@ -7,7 +7,7 @@
 // rewrites DAILYTOT.TMP, OWNERMAS and TMPLAYER together.
 #pragma once
 
-#include "league/session.h"
+#include "menu/session.h"
 
 namespace league {
 

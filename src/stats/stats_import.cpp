@@ -7,9 +7,9 @@
 
 #include "console/answer.h"
 #include "console/number_form.h"
-#include "league/master_files.h"
 #include "league/record_format.h"
-#include "league/session.h"
+#include "menu/master_files.h"
+#include "menu/session.h"
 #include "stats/per_day_files.h"
 
 namespace league {

@@ -44,7 +44,7 @@ class FailingApply : public ForwardingFileStore {
 struct Start {
   explicit Start(FileStore& store, const std::string& folder)
       : journal(startJournal(folder, store)), session(console, printer, *journal) {
-    session.commits = journal.get();
+    session.keepCommitsIn(*journal, *journal);
     session.pause = [](std::chrono::milliseconds) {};
   }
   // True when the script ended the program with item 9; false when the keys ran out first,

@@ -17,6 +17,7 @@
 #include "support/dialogue.h"
 #include "support/scoped_environment.h"
 #include "support/temp_dir.h"
+#include "support/test_session.h"
 
 namespace league::testing {
 namespace {
@@ -24,14 +25,14 @@ namespace {
 // A history held in memory: each commit with the complete files after it.
 class MadeUpHistory : public LeagueHistory {
  public:
-  void commit(std::string what, LeagueFiles changes) {
-    LeagueFiles state = states_.empty() ? LeagueFiles{} : states_.back();
+  void commit(std::string what, FolderState changes) {
+    FolderState state = states_.empty() ? FolderState{} : states_.back();
     for (auto& [name, bytes] : changes) state[name] = bytes;
     entries_.push_back({static_cast<std::int64_t>(entries_.size()) + 1, std::move(what)});
     states_.push_back(std::move(state));
   }
   std::vector<HistoryEntry> history() override { return entries_; }
-  LeagueFiles stateAfter(std::int64_t commit) override {
+  FolderState stateAfter(std::int64_t commit) override {
     ++statesRead;
     return states_.at(static_cast<std::size_t>(commit - 1));
   }
@@ -39,14 +40,14 @@ class MadeUpHistory : public LeagueHistory {
 
  private:
   std::vector<HistoryEntry> entries_;
-  std::vector<LeagueFiles> states_;
+  std::vector<FolderState> states_;
 };
 
 std::vector<OwnerRecord> twoOwners(float first, float second) {
   return {{1, "ANN", "555", "ACES", first}, {2, "BOB", "555", "BEARS", second}};
 }
 
-LeagueFiles dayFiles(const std::string& date, float first, float second, float day1, float day2) {
+FolderState dayFiles(const std::string& date, float first, float second, float day1, float day2) {
   return {{"OWNERMAS", ownersFile(twoOwners(first, second))},
           {"DAILYTOT.TMP", dailyTotalsFile(date, twoOwners(first, second), {day1, day2})},
           {"TMSTATS.TMP",
@@ -106,34 +107,16 @@ TEST(ExportHistory, TheDayToReprint) {
 
 // ---- the reprint ---------------------------------------------------------------------------
 
-// What selection 7 printed for a folder holding these files, on the real files.
-std::string printedBySelection7(const LeagueFiles& files) {
-  TempDir dir;
-  for (const auto& [name, bytes] : files)
-    if (bytes) dir.write(name, *bytes);
-  PosixFileStore store(dir.path());
-  ScriptedKeys keys;
-  keys.type("\r");
-  NoDisplay display;
-  Console console(keys, display);
-  FakePrinter port;
-  Printer printer(port);
-  Session session(console, printer, store);
-  reportDailyStats(session);
-  printer.flush();
-  return port.bytes;
-}
-
 struct ReprintCase {
   const char* name;
-  LeagueFiles files;
+  FolderState files;
   Reprint result;
 };
 
 class ExportReprint : public ::testing::TestWithParam<ReprintCase> {};
 
 TEST_P(ExportReprint, PrintsWhatSelection7PrintedAndChangesNothing) {
-  LeagueFiles files = GetParam().files;
+  FolderState files = GetParam().files;
   FakePrinter port;
   Printer printer(port);
   EXPECT_EQ(reprintDailyReport(files, printer), GetParam().result);
@@ -142,7 +125,7 @@ TEST_P(ExportReprint, PrintsWhatSelection7PrintedAndChangesNothing) {
   EXPECT_EQ(port.endedJobs, 1 - (GetParam().result == Reprint::kNoDailyTotals));
 }
 
-LeagueFiles fixtureDay() {
+FolderState fixtureDay() {
   FixtureLeague league = fixtureLeague();
   return {{"OWNERMAS", ownerFileBytes(league.owners, league.ownerCount)},
           {"TMPLAYER", playerFileBytes(league.players, league.playerCount, Split::kUpdate)},
@@ -150,7 +133,7 @@ LeagueFiles fixtureDay() {
           {"DAILYTOT.TMP", fixtureDailyTotalsFile()}};
 }
 
-LeagueFiles with(LeagueFiles files, const std::string& name, std::optional<std::string> bytes) {
+FolderState with(FolderState files, const std::string& name, std::optional<std::string> bytes) {
   files[name] = std::move(bytes);
   return files;
 }

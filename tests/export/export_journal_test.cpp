@@ -20,6 +20,7 @@
 #include "support/scoped_environment.h"
 #include "support/scripted_keys.h"
 #include "support/temp_dir.h"
+#include "support/test_session.h"
 
 namespace league::testing {
 namespace {
@@ -40,22 +41,6 @@ FolderState dayState(const std::string& date, float first, float second, float d
 CommandRun run(const Command& command, const std::string& folder,
                std::vector<std::string> arguments) {
   return runCommand(command, folder, std::move(arguments));
-}
-
-std::string printedBySelection7(const FolderState& files) {
-  TempDir dir;
-  for (const auto& [name, bytes] : files)
-    if (bytes) dir.write(name, *bytes);
-  PosixFileStore store(dir.path());
-  ScriptedKeys keys;
-  NoDisplay display;
-  Console console(keys, display);
-  FakePrinter port;
-  Printer printer(port);
-  Session session(console, printer, store);
-  reportDailyStats(session);
-  printer.flush();
-  return port.bytes;
 }
 
 class ExportFromJournal : public ::testing::Test {

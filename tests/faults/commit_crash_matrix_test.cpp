@@ -31,9 +31,9 @@
 #include "league/journal/folder_recovery.h"
 #include "league/journal/journal.h"
 #include "league/journal/journal_file_store.h"
-#include "league/master_files.h"
-#include "league/new_year.h"
 #include "league/posix_file_store.h"
+#include "menu/master_files.h"
+#include "menu/new_year.h"
 #include "reports/fixture_league.h"
 #include "support/child_process.h"
 #include "support/crash_points.h"
@@ -198,7 +198,9 @@ class CommitCrashMatrix : public ::testing::TestWithParam<MatrixCase>, private F
     if (!GetParam().kind->command.empty()) {
       std::string owners = *dir.read("OWNERMAS");
       owners.insert(0, "9,\"NEW OWNER\",\"555-9999\",\"NEW TEAM\",0\r\n");
-      ASSERT_EQ(commitChanges(dir.path(), "owner entry", {{"OWNERMAS", owners}}), 2);
+      ASSERT_EQ(
+          commitChanges(dir.path(), CommitName::menuItem("owner entry"), {{"OWNERMAS", owners}}),
+          2);
     }
     baseFolder = snapshot(dir.path());
     before = dataFiles();
@@ -278,7 +280,7 @@ class CommitCrashMatrix : public ::testing::TestWithParam<MatrixCase>, private F
           FakePrinter port;
           Printer printer(port);
           Session session(console, printer, *journal);
-          session.commits = journal.get();
+          session.keepCommitsIn(*journal, *journal);
           session.pause = [](std::chrono::milliseconds) {};
           try {
             runMainMenu(session);

@@ -24,8 +24,8 @@
 #include "app/main_menu.h"
 #include "league/forwarding_file_store.h"
 #include "league/journal/journal_file_store.h"
-#include "league/new_year.h"
 #include "league/posix_file_store.h"
+#include "menu/new_year.h"
 #include "reports/fixture_league.h"
 #include "support/fake_printer.h"
 #include "support/faulty_file_store.h"
@@ -255,7 +255,7 @@ class FileFaultMatrix : public ::testing::TestWithParam<MatrixCase> {
  protected:
   void SetUp() override {
     keys.watch(console.screen());
-    session.commits = &journal;
+    session.keepCommitsIn(journal, journal);
     writeLeague();
     before = snapshot();
   }

@@ -32,10 +32,10 @@
 
 #include "app/main_menu.h"
 #include "console/answer.h"
-#include "league/master_files.h"
-#include "league/new_year.h"
 #include "league/posix_file_store.h"
 #include "league/record_format.h"
+#include "menu/master_files.h"
+#include "menu/new_year.h"
 #include "players/mlb_team_list.h"
 #include "reports/fixture_league.h"
 #include "stats/per_day_files.h"
@@ -44,6 +44,7 @@
 #include "support/folders_in_memory.h"
 #include "support/scripted_keys.h"
 #include "support/temp_dir.h"
+#include "support/test_session.h"
 
 namespace league::testing {
 namespace {
@@ -283,12 +284,8 @@ const char* const kDataFiles[] = {"OWNERMAS", "TMPLAYER", "TMSTATS.TMP", "DAILYT
 struct Reader {
   explicit Reader(const std::string& folder) : store(folder) {}
   PosixFileStore store;
-  ScriptedKeys keys;
-  NoDisplay display;
-  Console console{keys, display};
-  FakePrinter printerPort;
-  Printer printer{printerPort};
-  Session session{console, printer, store};
+  TestSession<> program{store};
+  Session& session = program.session;
 };
 
 // The problems of the master files of a folder, under the names given: each loads, and saves

@@ -19,9 +19,9 @@
 
 #include "console/league_error.h"
 #include "gtest/gtest.h"
-#include "league/new_year.h"
 #include "league/posix_file_store.h"
 #include "league/system_calls.h"
+#include "menu/new_year.h"
 #include "support/child_process.h"
 #include "support/raised_number.h"
 #include "support/temp_dir.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "league/master_files.h"
+#include "menu/master_files.h"
 
 namespace league {
 namespace {

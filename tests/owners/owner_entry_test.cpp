@@ -1,10 +1,11 @@
 #include "owners/owner_entry.h"
 
 #include "app/main_menu.h"
-#include "league/master_files.h"
+#include "menu/master_files.h"
 #include "support/dialogue.h"
 #include "support/fake_printer.h"
 #include "support/scripted_keys.h"
+#include "support/test_session.h"
 
 namespace league::testing {
 namespace {
@@ -254,15 +255,12 @@ TEST(OwnerEntryOnTheTerminal, TheSaveMessageIsShownBeforeTheFileIsRewritten) {
       if (s.rowText(10).find("WRITING TO FILES") == 9)
         shownOverTheOldFile = dir->read("OWNERMAS") == kOwnerTerminatorLine;
     }
-  } watch;
-  watch.dir = &dir;
+  };
   PosixFileStore files(dir.path());
-  ScriptedKeys keys("SMITH\r555\rSLUGGERS\rN\r");
-  Console console(keys, watch);
-  FakePrinter port;
-  Printer printer(port);
-  Session session(console, printer, files);
-  enterOwners(session);
+  TestSession<ScriptedKeys, Watch> t(files, "SMITH\r555\rSLUGGERS\rN\r");
+  const Watch& watch = t.display;
+  t.display.dir = &dir;
+  enterOwners(t.session);
   EXPECT_TRUE(watch.shownOverTheOldFile);
   EXPECT_NE(dir.read("OWNERMAS"), std::string(kOwnerTerminatorLine));
 }

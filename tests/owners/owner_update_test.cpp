@@ -1,7 +1,7 @@
 #include "owners/owner_update.h"
 
 #include "app/main_menu.h"
-#include "league/master_files.h"
+#include "menu/master_files.h"
 #include "support/dialogue.h"
 #include "support/scripted_keys.h"
 

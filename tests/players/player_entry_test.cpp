@@ -2,11 +2,12 @@
 
 #include "app/main_menu.h"
 #include "league/gap_exchange_sort.h"
-#include "league/master_files.h"
+#include "menu/master_files.h"
 #include "players/mlb_team_list.h"
 #include "support/dialogue.h"
 #include "support/fake_printer.h"
 #include "support/scripted_keys.h"
+#include "support/test_session.h"
 
 namespace league::testing {
 namespace {
@@ -388,14 +389,11 @@ TEST(PlayerEntryOnTheTerminal, TheLoadingMessageIsShown) {
   struct Watch : Display {
     std::vector<std::string> rowTen;
     void show(const Screen& s) override { rowTen.push_back(s.rowText(10)); }
-  } watch;
+  };
   PosixFileStore files(dir.path());
-  ScriptedKeys keys;
-  Console console(keys, watch);
-  FakePrinter port;
-  Printer printer(port);
-  Session session(console, printer, files);
-  EXPECT_THROW(enterPlayers(session), KeysExhausted);
+  TestSession<ScriptedKeys, Watch> t(files);
+  const Watch& watch = t.display;
+  EXPECT_THROW(enterPlayers(t.session), KeysExhausted);
   ASSERT_FALSE(watch.rowTen.empty());
   EXPECT_EQ(watch.rowTen.front().find_first_not_of(' '), 24u) << watch.rowTen.front();
   EXPECT_EQ(watch.rowTen.front().substr(24, 13), "READING FILES");

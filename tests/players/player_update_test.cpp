@@ -5,7 +5,7 @@
 
 #include "app/main_menu.h"
 #include "league/gap_exchange_sort.h"
-#include "league/master_files.h"
+#include "menu/master_files.h"
 #include "players/mlb_team_list.h"
 #include "support/dialogue.h"
 #include "support/scripted_keys.h"

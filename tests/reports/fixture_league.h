@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "league/master_files.h"
 #include "league/record_format.h"
+#include "menu/master_files.h"
 #include "support/temp_dir.h"
 
 namespace league::testing {

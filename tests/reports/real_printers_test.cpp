@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "app/main_menu.h"
-#include "console/printer_ports.h"
 #include "league/posix_file_store.h"
+#include "printer/printer_ports.h"
 #include "reports/fixture_league.h"
 #include "support/fake_printer.h"
 #include "support/scripted_keys.h"

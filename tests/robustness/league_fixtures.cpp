@@ -17,10 +17,10 @@
 
 #include "console/console.h"
 #include "console/display.h"
-#include "console/printer.h"
-#include "league/master_files.h"
 #include "league/posix_file_store.h"
-#include "league/session.h"
+#include "menu/master_files.h"
+#include "menu/session.h"
+#include "printer/printer.h"
 
 namespace league::robustness {
 namespace {

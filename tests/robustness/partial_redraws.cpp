@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "app/main_menu.h"
-#include "console/printer.h"
-#include "league/master_files.h"
 #include "league/posix_file_store.h"
-#include "league/session.h"
+#include "menu/master_files.h"
+#include "menu/session.h"
+#include "printer/printer.h"
 #include "robustness/program_under_pty.h"
 #include "support/temp_dir.h"
 

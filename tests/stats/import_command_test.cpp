@@ -12,8 +12,8 @@
 #include "app/commands/command_line.h"
 #include "app/commands/exit_status.h"
 #include "league/folder_lock.h"
-#include "league/master_files.h"
 #include "league/record_format.h"
+#include "menu/master_files.h"
 #include "support/command_run.h"
 #include "support/temp_dir.h"
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "console/league_error.h"
-#include "league/master_files.h"
 #include "league/record_format.h"
+#include "menu/master_files.h"
 #include "support/dialogue.h"
 
 namespace league::testing {

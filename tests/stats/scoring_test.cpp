@@ -4,8 +4,8 @@
 
 #include <cctype>
 
-#include "league/master_files.h"
 #include "league/record_format.h"
+#include "menu/master_files.h"
 #include "stats/stats_entry.h"
 #include "support/dialogue.h"
 

@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "app/main_menu.h"
-#include "league/master_files.h"
 #include "league/record_format.h"
+#include "menu/master_files.h"
 #include "support/dialogue.h"
+#include "support/test_session.h"
 
 namespace league::testing {
 namespace {
@@ -627,17 +628,14 @@ TEST(StatsEntryProgress, ReadingAndWritingFilesReachTheTerminal) {
       std::string row = s.rowText(10);
       seen.push_back(row.erase(row.find_last_not_of(' ') + 1));
     }
-  } watch;
+  };
   TempDir dir;
   dir.write("OWNERMAS", ownerBytes({kAble, kBaker}));
   dir.write("TMPLAYER", playerBytes({kStaff, kJones, kWhite}, Split::kEntry));
   PosixFileStore files(dir.path());
-  ScriptedKeys keys("D\rX\r");
-  Console console(keys, watch);
-  FakePrinter port;
-  Printer printer(port);
-  Session session(console, printer, files);
-  enterGameStats(session);
+  TestSession<ScriptedKeys, RowTenWatch> t(files, "D\rX\r");
+  const RowTenWatch& watch = t.display;
+  enterGameStats(t.session);
 
   const auto reading =
       std::find(watch.seen.begin(), watch.seen.end(), blanks(24) + "READING FILES");

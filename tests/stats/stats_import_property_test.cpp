@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "league/master_files.h"
 #include "league/record_format.h"
+#include "menu/master_files.h"
 #include "stats/csv_reader.h"
 #include "stats/stats_entry.h"
 #include "stats/stats_import.h"

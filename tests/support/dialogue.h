@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "league/posix_file_store.h"
-#include "league/session.h"
+#include "menu/session.h"
 #include "support/fake_printer.h"
 #include "support/faulty_file_store.h"
 #include "support/scripted_keys.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "console/league_error.h"
-#include "console/printer.h"
+#include "printer/printer.h"
 
 namespace league {
 

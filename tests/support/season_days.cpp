@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "league/master_files.h"
+#include "menu/master_files.h"
 #include "stats/per_day_files.h"
 #include "stats/scoring.h"
 
@@ -52,7 +52,7 @@ SeasonDays::SeasonDays(const std::string& folder, bool journalled)
   if (journalled) journal_ = startJournal(folder, disk_);
   FileStore& files = journal_ ? static_cast<FileStore&>(*journal_) : disk_;
   session_ = std::make_unique<Session>(quiet_->console, quiet_->printer, files);
-  session_->commits = journal_.get();
+  if (journal_) session_->keepCommitsIn(*journal_, *journal_);
 }
 
 SeasonDays::~SeasonDays() {
@@ -62,13 +62,11 @@ SeasonDays::~SeasonDays() {
 void SeasonDays::enterDay(int day) {
   Session& s = *session_;
   date_ = "DAY " + std::to_string(day);
-  if (s.commits) {
-    s.commits->begin("stats");
-    s.commits->rename("stats " + date_);
-  }
+  s.commits().begin(CommitName::statsRun());
+  s.commits().rename(CommitName::stats(date_));
   loadOwners(s);
   for (int o = 1; o <= kMaxOwners; ++o) s.dailyOwnerPoints[o] = 0;
-  if (s.commits) s.commits->startRun(date_);
+  s.runRecord().startRun(date_);
   createStatsFile(s);
   loadPlayers(s);
   for (int p = 1; p <= kMaxPlayers; ++p) {
@@ -95,16 +93,16 @@ void SeasonDays::enterDay(int day) {
 void SeasonDays::endDay() {
   Session& s = *session_;
   rewriteAtEndOfRun(s, date_, kMaxOwners, kMaxPlayers);
-  if (s.commits) s.commits->end();
+  s.commits().end();
 }
 
 void SeasonDays::reportDay() {
   Session& s = *session_;
-  if (s.commits) s.commits->begin("daily report");
+  s.commits().begin(CommitName::menuItem("daily report"));
   s.channels.openForAppend(kStatsFile);
   s.channels.write(kStatsFile, kPlayerTerminatorLine);
   s.channels.close(kStatsFile);
-  if (s.commits) s.commits->end();
+  s.commits().end();
 }
 
 }  // namespace league::testing

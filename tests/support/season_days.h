@@ -7,10 +7,10 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/printer.h"
 #include "league/journal/journal_file_store.h"
 #include "league/posix_file_store.h"
-#include "league/session.h"
+#include "menu/session.h"
+#include "printer/printer.h"
 
 namespace league::testing {
 

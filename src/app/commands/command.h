@@ -8,6 +8,8 @@
 // writes its results to out and its messages, each starting "league: ", to err.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -41,6 +43,12 @@ struct Command {
   // terminal): a status other than 0 ends the command there. May be null.
   int (*prepare)(CommandContext& context) = nullptr;
 };
+
+// The date option, "--date TEXT" or "--date=TEXT", read the one way for every command that
+// takes one. isDateOption: whether a word opens it. dateOptionValue: the text of the option
+// at words[at], moving `at` past a separate value; nothing when "--date" is the last word.
+bool isDateOption(std::string_view word);
+std::optional<std::string> dateOptionValue(const std::vector<std::string>& words, std::size_t& at);
 
 // Every command, in the order --help lists them.
 const std::vector<const Command*>& commandTable();

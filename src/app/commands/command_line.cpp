@@ -17,6 +17,7 @@
 namespace league {
 namespace {
 
+constexpr std::string_view kDateOption = "--date";
 constexpr std::string_view kSynopsis = "usage: league [-C DIR] [COMMAND [ARGUMENTS]]";
 constexpr std::string_view kMoreHelp = "Try 'league --help' for more information.";
 constexpr std::string_view kFolderBusy =
@@ -213,6 +214,17 @@ void writeHelp(std::ostream& out, CommandTable table) {
     }
   }
   out << kHelpOptions << kHelpTail;
+}
+
+bool isDateOption(std::string_view word) {
+  return word == kDateOption || (word.starts_with(kDateOption) && word[kDateOption.size()] == '=');
+}
+
+std::optional<std::string> dateOptionValue(const std::vector<std::string>& words, std::size_t& at) {
+  const std::string& word = words[at];
+  if (word != kDateOption) return word.substr(kDateOption.size() + 1);
+  if (at + 1 == words.size()) return std::nullopt;
+  return words[++at];
 }
 
 void writeUsageLine(std::ostream& err) {

@@ -4,8 +4,8 @@
 // to TMSTATS.TMP).
 #pragma once
 
-#include "console/printer.h"
 #include "export/league_history.h"
+#include "printer/printer.h"
 
 namespace league {
 
@@ -18,6 +18,6 @@ enum class Reprint {
 
 // Printer errors (24, 27, 57) and damaged files are raised as a LeagueError; the job is then
 // abandoned.
-Reprint reprintDailyReport(const LeagueFiles& files, Printer& printer);
+Reprint reprintDailyReport(const FolderState& files, Printer& printer);
 
 }  // namespace league

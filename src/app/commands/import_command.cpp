@@ -14,18 +14,15 @@
 #include "app/commands/command.h"
 #include "app/commands/exit_status.h"
 #include "league/channels.h"
-#include "league/forwarding_file_store.h"
 #include "league/journal/folder_recovery.h"
 #include "league/journal/journal.h"
+#include "league/journal/recovered_files.h"
 #include "league/posix_file_store.h"
 #include "stats/csv_reader.h"
 #include "stats/stats_import.h"
 
 namespace league {
 namespace {
-
-// The journal's name of a day's commit, the same as the stats-entry run's: "stats JUNE 5".
-const std::string kStatsCommitPrefix = "stats ";
 
 constexpr std::string_view kUsage = "import FILE --date TEXT [--again] [--dry-run]";
 
@@ -51,19 +48,15 @@ std::optional<ImportArguments> parseArguments(const std::vector<std::string>& wo
       a.again = true;
     } else if (options && w == "--dry-run") {
       a.dryRun = true;
-    } else if (options && (w == "--date" || w.starts_with("--date="))) {
+    } else if (options && isDateOption(w)) {
       if (date) {
         fault = "--date is given twice";
         return std::nullopt;
       }
-      if (w == "--date") {
-        if (i + 1 == words.size()) {
-          fault = "--date needs the date of the games";
-          return std::nullopt;
-        }
-        date = words[++i];
-      } else {
-        date = w.substr(std::string_view("--date=").size());
+      date = dateOptionValue(words, i);
+      if (!date) {
+        fault = "--date needs the date of the games";
+        return std::nullopt;
       }
     } else if (options && w.size() > 1 && w[0] == '-') {
       fault = "unknown option " + w;
@@ -142,55 +135,18 @@ std::optional<std::string> readFile(const std::string& path, std::ostream& err) 
   return bytes;
 }
 
-// The league's files as the folder's recovery will leave them, read without writing anything:
-// a file of a commit recorded in the journal but not yet wholly put in place is the journal's.
-// Every other file is the folder's own, as the recovery records it.
-class RecoveredFiles : public ForwardingFileStore {
- public:
-  // journal: the folder's, or null when it has none yet.
-  RecoveredFiles(Journal* journal, FileStore& inner) : ForwardingFileStore(inner) {
-    if (!journal) return;
-    latestCommit_ = journal->latestNumber();
-    const std::optional<std::int64_t> unapplied = journal->unapplied();
-    if (!unapplied) return;
-    const FolderState latest = journal->latestState();
-    for (const CommitInfo& c : journal->history())
-      if (c.number >= *unapplied)
-        for (const std::string& name : c.files)
-          if (auto it = latest.find(name); it != latest.end()) fromJournal_[name] = it->second;
-  }
-
-  std::string readAll(const std::string& name) override {
-    auto it = fromJournal_.find(name);
-    if (it == fromJournal_.end()) return ForwardingFileStore::readAll(name);
-    if (!it->second) throw LeagueError(kErrFileNotFound, name);
-    return *it->second;
-  }
-  bool exists(const std::string& name) override {
-    auto it = fromJournal_.find(name);
-    return it == fromJournal_.end() ? ForwardingFileStore::exists(name) : it->second.has_value();
-  }
-
-  // The journal's latest commit when the files were read (0: none).
-  std::int64_t latestCommit() const { return latestCommit_; }
-
- private:
-  FolderState fromJournal_;
-  std::int64_t latestCommit_ = 0;
-};
-
 // Whether a commit that raised an error is in the journal all the same: a failed sync of the
 // journal may leave it recorded, and then it is put in place the next time the folder is
 // opened. Telling the user that such a day was not saved would make them import it twice.
 // It must be asked on a connection opened when no other is open, which reads the journal's log
 // afresh as the next opening of the folder will.
 std::optional<std::int64_t> recordedAfterAll(const std::string& folder, std::int64_t after,
-                                             const std::string& what) {
+                                             const CommitName& what) {
   try {
     std::unique_ptr<Journal> journal = Journal::openForReading(folder);
     if (!journal) return std::nullopt;
     for (const CommitInfo& c : journal->history())
-      if (c.number > after && c.what == what) return c.number;
+      if (c.number > after && c.what == what.text()) return c.number;
   } catch (const LeagueError&) {
   }
   return std::nullopt;
@@ -279,7 +235,7 @@ int runImport(CommandContext& context) {
                                {kDailyTotalsFile.name, day.dailyTotals},
                                {kOwnerMaster.name, day.ownerMaster},
                                {kPlayerMaster.name, day.playerMaster}};
-  const std::string what = kStatsCommitPrefix + a->date;
+  const CommitName what = CommitName::stats(a->date);
   CommitResult commit;
   try {
     commit = commitToFolder(context.folder, what, changes);
@@ -297,7 +253,7 @@ int runImport(CommandContext& context) {
   if (commit.number == 0) {
     context.out << "nothing to save: the league's files already hold this day\n";
   } else {
-    context.out << "saved as commit " << commit.number << " (" << what << ")\n";
+    context.out << "saved as commit " << commit.number << " (" << what.text() << ")\n";
   }
   // Past the commit point the day stands: what could not be written now is written when the
   // folder is next opened.

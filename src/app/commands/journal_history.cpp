@@ -19,7 +19,7 @@ class JournalHistory : public LeagueHistory {
     for (CommitInfo& c : journal_->history()) entries.push_back({c.number, std::move(c.what)});
     return entries;
   }
-  LeagueFiles stateAfter(std::int64_t commit) override { return journal_->stateAfter(commit); }
+  FolderState stateAfter(std::int64_t commit) override { return journal_->stateAfter(commit); }
 
  private:
   std::unique_ptr<Journal> journal_;
@@ -33,10 +33,10 @@ std::unique_ptr<LeagueHistory> openJournalHistory(const std::string& folder) {
   return std::make_unique<JournalHistory>(std::move(journal));
 }
 
-LeagueFiles currentFiles(const std::string& folder) {
+FolderState currentFiles(const std::string& folder) {
   PosixFileStore store(folder);
-  LeagueFiles files;
-  for (const DataFile& f : {kOwnerMaster, kPlayerMaster, kStatsFile, kDailyTotalsFile}) {
+  FolderState files;
+  for (const DataFile& f : kDataFiles) {
     try {
       files[f.name] = store.readAll(f.name);
     } catch (const LeagueError& e) {

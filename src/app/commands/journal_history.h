@@ -13,6 +13,6 @@ std::unique_ptr<LeagueHistory> openJournalHistory(const std::string& folder);
 
 // The four data files of the folder as they are now, read and never written; a missing file
 // is nothing.
-LeagueFiles currentFiles(const std::string& folder);
+FolderState currentFiles(const std::string& folder);
 
 }  // namespace league

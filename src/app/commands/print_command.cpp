@@ -9,9 +9,9 @@
 #include "app/commands/exit_status.h"
 #include "app/commands/journal_history.h"
 #include "console/league_error.h"
-#include "console/printer_ports.h"
 #include "league/channels.h"
 #include "league/record_format.h"
+#include "printer/printer_ports.h"
 
 namespace league {
 namespace {
@@ -32,17 +32,13 @@ std::optional<PrintArguments> parse(const std::vector<std::string>& arguments, s
   PrintArguments parsed;
   for (std::size_t i = 1; i < arguments.size(); ++i) {
     const std::string& word = arguments[i];
-    std::optional<std::string> value;
-    if (word == "--date") {
-      if (i + 1 == arguments.size()) {
-        err << "league: print daily: --date needs the date's text\n";
-        return std::nullopt;
-      }
-      value = arguments[++i];
-    } else if (word.starts_with("--date=")) {
-      value = word.substr(7);
-    } else {
+    if (!isDateOption(word)) {
       err << "league: print daily: unknown argument " << word << "\n";
+      return std::nullopt;
+    }
+    std::optional<std::string> value = dateOptionValue(arguments, i);
+    if (!value) {
+      err << "league: print daily: --date needs the date's text\n";
       return std::nullopt;
     }
     if (parsed.date) {
@@ -77,7 +73,7 @@ int runPrint(CommandContext& context) {
   std::ostream& err = context.err;
   PrintArguments arguments = *parse(context.arguments, err);
   std::optional<StandingDay> day;
-  LeagueFiles files;
+  FolderState files;
   try {
     if (std::unique_ptr<LeagueHistory> journal = openJournalHistory(context.folder)) {
       day = dayToReprint(standingDays(journal->history()), arguments.date);

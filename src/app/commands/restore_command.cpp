@@ -43,7 +43,7 @@ int runRestore(CommandContext& c) {
       refusal = *run;
       return std::nullopt;
     }
-    return NewCommit{"restore " + std::to_string(n), j.stateAfter(n)};
+    return NewCommit{CommitName::restore(n).text(), j.stateAfter(n)};
   });
   if (!refusal.empty()) {
     c.err << "league: " << refusal << '\n';

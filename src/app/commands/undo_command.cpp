@@ -3,6 +3,7 @@
 #include "app/commands/command.h"
 #include "app/commands/exit_status.h"
 #include "app/commands/journal_lines.h"
+#include "league/journal/commit_name.h"
 
 namespace league {
 namespace {
@@ -35,13 +36,13 @@ int runUndo(CommandContext& c) {
     }
     // The league's first commit, when it was there before its journal, has nothing known
     // before it: undoing it would remove the files.
-    if (latest == 1 && j.commit(1)->what == kChangedOutside) {
+    if (latest == 1 && CommitName::read(j.commit(1)->what).kind() == CommitKind::kChangedOutside) {
       refusal =
           "nothing to undo: commit 1 is the league as it was when its journal began, and "
           "nothing before it is known";
       return std::nullopt;
     }
-    return NewCommit{"undo " + std::to_string(latest), j.stateAfter(latest - 1)};
+    return NewCommit{CommitName::undo(latest).text(), j.stateAfter(latest - 1)};
   });
   if (!refusal.empty()) {
     c.err << "league: " << refusal << '\n';

@@ -10,13 +10,13 @@
 #include <string>
 
 #include "app/main_menu.h"
-#include "console/printer_ports.h"
 #include "console/terminal/terminal.h"
 #include "console/terminal/terminal_type.h"
 #include "league/folder_lock.h"
 #include "league/journal/journal_file_store.h"
-#include "league/new_year.h"
 #include "league/posix_file_store.h"
+#include "menu/new_year.h"
+#include "printer/printer_ports.h"
 
 namespace league {
 
@@ -69,7 +69,7 @@ int runConsoleProgram() {
     Console console(terminal, terminal);
     Printer printer(*port);
     Session session(console, printer, files);
-    session.commits = journalled.get();
+    if (journalled) session.keepCommitsIn(*journalled, *journalled);
     try {
       showWelcome(console);
       runMainMenu(session);

@@ -54,15 +54,15 @@ void recover(Journal& j, FileStore& files) {
     if (!outside.empty()) {
       FolderState back;
       for (const auto& [name, bytes] : outside) back[name] = target[name];
-      j.record({{std::string(kChangedOutside), outside},
-                {"put back as commit " + std::to_string(latestNumber) + " left it", back}});
+      j.record({{CommitName::changedOutside().text(), outside},
+                {CommitName::putBack(latestNumber).text(), back}});
     }
     putInPlace(files, target, /*synced=*/true);
   }
   if (unapplied || j.unapplied()) j.markApplied();
   // The entries a killed run left in its log are kept in the journal from now on.
   j.foldRunLog();
-  j.record({{std::string(kChangedOutside), readDataFiles(files)}});
+  j.record({{CommitName::changedOutside().text(), readDataFiles(files)}});
 }
 
 }  // namespace
@@ -128,14 +128,14 @@ CommitResult commitToFolder(const std::string& folder,
   return result;
 }
 
-CommitResult commitToFolder(const std::string& folder, std::string_view what,
+CommitResult commitToFolder(const std::string& folder, const CommitName& what,
                             const FolderState& changes) {
   return commitToFolder(folder, [&](Journal&) {
-    return std::optional<NewCommit>(NewCommit{std::string(what), changes});
+    return std::optional<NewCommit>(NewCommit{what.text(), changes});
   });
 }
 
-std::int64_t commitChanges(const std::string& folder, std::string_view what,
+std::int64_t commitChanges(const std::string& folder, const CommitName& what,
                            const FolderState& changes) {
   return commitToFolder(folder, what, changes).number;
 }

@@ -22,11 +22,10 @@
 #include <vector>
 
 #include "league/file_store.h"
+#include "league/journal/commit_name.h"
 #include "league/journal/journal.h"
 
 namespace league {
-
-inline constexpr std::string_view kChangedOutside = "changed outside the program";
 
 // The data files as they are in the folder, except those named in `skip`.
 FolderState readDataFiles(FileStore& files, const std::set<std::string>& skip = {});
@@ -53,14 +52,14 @@ struct CommitResult {
 // A command's commit: the start-up steps, then the commit recorded (the commit point), then
 // put in place and synced. A failure before the commit point raises its error and changes
 // nothing; after it, the commit stands and the failure is reported in `applied`.
-CommitResult commitToFolder(const std::string& folder, std::string_view what,
+CommitResult commitToFolder(const std::string& folder, const CommitName& what,
                             const FolderState& changes);
 // The same for a commit that depends on the journal as the start-up steps leave it (undo,
 // restore): `make` gives the commit, or nothing to record nothing.
 CommitResult commitToFolder(const std::string& folder,
                             const std::function<std::optional<NewCommit>(Journal&)>& make);
 // The commit's number, or 0 when the changes change nothing.
-std::int64_t commitChanges(const std::string& folder, std::string_view what,
+std::int64_t commitChanges(const std::string& folder, const CommitName& what,
                            const FolderState& changes);
 
 }  // namespace league

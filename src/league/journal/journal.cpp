@@ -19,6 +19,7 @@
 #include "league/channels.h"
 #include "league/file_store.h"
 #include "league/folder_lock.h"
+#include "league/journal/commit_name.h"
 #include "league/posix_file_store.h"
 
 namespace league {
@@ -819,7 +820,7 @@ Journal::RebuildResult Journal::rebuild(const std::string& folder, const FolderS
     const std::vector<std::int64_t> recorded = j->record(commits);
     result.copied = static_cast<std::int64_t>(recorded.size());
   }
-  j->record({{"journal rebuilt from the files as they were", files}});
+  j->record({{CommitName::rebuilt().text(), files}});
   j->markApplied();
   result.latest = j->latestNumber();
   j->checkpoint();

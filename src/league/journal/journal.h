@@ -33,7 +33,8 @@
 #include <vector>
 
 #include "console/league_error.h"
-#include "league/commits.h"
+#include "league/data_files.h"
+#include "league/journal/commits.h"
 #include "league/journal/run_log.h"
 
 struct sqlite3;
@@ -65,9 +66,6 @@ struct JournalDamaged : LeagueError {
   std::string path;
   std::string problem;  // what is wrong, in words
 };
-
-using FileBytes = std::optional<std::string>;          // nullopt: the file does not exist
-using FolderState = std::map<std::string, FileBytes>;  // by data-file name
 
 struct CommitInfo {
   std::int64_t number = 0;

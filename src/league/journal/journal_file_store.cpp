@@ -13,8 +13,6 @@
 namespace league {
 namespace {
 
-constexpr std::string_view kNewYear = "new year";
-
 [[noreturn]] void raiseClosed(const std::string& name) {
   throw LeagueError(100 + EBADF, "write " + name + ": the file is closed");
 }
@@ -129,17 +127,17 @@ void JournalFileStore::catchUp() {
 }
 
 NewCommit JournalFileStore::outsideChanges() {
-  return {std::string(kChangedOutside), readDataFiles(inner_)};
+  return {CommitName::changedOutside().text(), readDataFiles(inner_)};
 }
 
-void JournalFileStore::begin(std::string_view what) {
+void JournalFileStore::begin(const CommitName& what) {
   asked_.reset();
   open_ = true;
   what_ = what;
   held_.clear();
 }
 
-void JournalFileStore::rename(std::string_view what) {
+void JournalFileStore::rename(const CommitName& what) {
   what_ = what;
 }
 
@@ -155,13 +153,13 @@ void JournalFileStore::end() {
   catchUp();
   NewCommit outside = outsideChanges();
   bool seasonStart = false;
-  if (what_ == kNewYear) {
+  if (what_.kind() == CommitKind::kNewYear) {
     // A new year starts a season unless the league it replaces held no owners: a new year
     // run again after one that failed, or on a league never entered.
     const FileBytes owners = j->latestState()[kOwnerMaster.name];
     seasonStart = owners && *owners != kOwnerTerminatorLine;
   }
-  recordOrFind(j, {outside, {what_, held_, seasonStart}},
+  recordOrFind(j, {outside, {what_.text(), held_, seasonStart}},
                runActive_ ? RunOnRecord::kEnd : RunOnRecord::kKeep, &known_);
   // The commit point is passed: from here on the commit stands.
   j.reset();

@@ -23,14 +23,14 @@
 #include <memory>
 #include <string>
 
-#include "league/commits.h"
 #include "league/file_store.h"
 #include "league/forwarding_file_store.h"
+#include "league/journal/commits.h"
 #include "league/journal/journal.h"
 
 namespace league {
 
-class JournalFileStore final : public ForwardingFileStore, public Commits {
+class JournalFileStore final : public ForwardingFileStore, public Commits, public RunRecord {
  public:
   JournalFileStore(FileStore& inner, std::string folder);
   ~JournalFileStore() override;
@@ -41,8 +41,8 @@ class JournalFileStore final : public ForwardingFileStore, public Commits {
   bool exists(const std::string& name) override;
   void remove(const std::string& name) override;
 
-  void begin(std::string_view what) override;
-  void rename(std::string_view what) override;
+  void begin(const CommitName& what) override;
+  void rename(const CommitName& what) override;
   void end() override;
   void commitSoFar() override;
   void drop() noexcept override;
@@ -80,7 +80,7 @@ class JournalFileStore final : public ForwardingFileStore, public Commits {
   FileStore& inner_;
   std::string folder_;
   bool open_ = false;
-  std::string what_;
+  CommitName what_ = CommitName::menuItem("");
   FolderState held_;    // the files this commit writes
   FolderState behind_;  // recorded files the folder does not hold yet
   KnownState known_;    // the journal's latest state as this store last recorded it

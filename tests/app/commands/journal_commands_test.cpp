@@ -48,7 +48,7 @@ class JournalCommandsTest : public ::testing::Test {
     afterDay = dataFiles(dir);
   }
   void commit(const char* what, const FolderState& changes) {
-    ASSERT_GT(commitChanges(dir.path(), what, changes), 0);
+    ASSERT_GT(commitChanges(dir.path(), CommitName::read(what), changes), 0);
   }
   std::vector<std::string> historyLines() {
     Outcome o = run(kHistoryCommand, dir.path(), {});

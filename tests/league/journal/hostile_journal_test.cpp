@@ -14,6 +14,7 @@
 #include "app/commands/command.h"
 #include "app/commands/command_line.h"
 #include "app/commands/exit_status.h"
+#include "league/journal/commit_name.h"
 #include "league/journal/folder_recovery.h"
 #include "league/journal/journal.h"
 #include "league/journal/journal_file_store.h"
@@ -119,7 +120,7 @@ class HostileJournal : public ::testing::Test {
     outsideBefore = outside();
   }
   void commit(const char* what, const FolderState& changes) {
-    ASSERT_GT(commitChanges(folder, what, changes), 0);
+    ASSERT_GT(commitChanges(folder, CommitName::read(what), changes), 0);
   }
   void writeOutside(const std::string& name, const std::string& bytes) const {
     std::ofstream(root.path() + "/" + name, std::ios::binary) << bytes;

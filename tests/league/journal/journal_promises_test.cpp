@@ -17,11 +17,12 @@
 #include "app/commands/command.h"
 #include "app/commands/command_line.h"
 #include "app/commands/exit_status.h"
+#include "league/journal/commit_name.h"
 #include "league/journal/folder_recovery.h"
 #include "league/journal/journal.h"
 #include "league/journal/journal_file_store.h"
-#include "league/master_files.h"
 #include "league/posix_file_store.h"
+#include "menu/master_files.h"
 #include "support/child_process.h"
 #include "support/raised_number.h"
 #include "support/temp_dir.h"
@@ -63,10 +64,11 @@ Files dataFiles(const TempDir& dir) {
 // restore would make the run's league another, so they wait for the run, as import does.
 TEST(UndoAndRestore, AreRefusedWhileARunHasEntriesAndTheRunIsStillOffered) {
   TempDir dir;
-  ASSERT_GT(commitChanges(dir.path(), "new year",
+  ASSERT_GT(commitChanges(dir.path(), CommitName::read("new year"),
                           {{"OWNERMAS", kEmptyOwners}, {"TMPLAYER", kEmptyPlayers}}),
             0);
-  ASSERT_GT(commitChanges(dir.path(), "owner entry", {{"OWNERMAS", kOneOwner}}), 0);
+  ASSERT_GT(commitChanges(dir.path(), CommitName::read("owner entry"), {{"OWNERMAS", kOneOwner}}),
+            0);
   {
     std::unique_ptr<Journal> j = Journal::openForWriting(dir.path());
     j->startRun("JUNE 5");
@@ -112,7 +114,7 @@ TEST(RollForward, BytesEditedByHandAreRecordedBeforeTheyAreReplaced) {
   for (bool unappliedCommit : {false, true}) {
     SCOPED_TRACE(unappliedCommit ? "a commit not yet put in place" : "a run left unfinished");
     TempDir dir;
-    ASSERT_GT(commitChanges(dir.path(), "new year",
+    ASSERT_GT(commitChanges(dir.path(), CommitName::read("new year"),
                             {{"OWNERMAS", kOneOwner}, {"TMPLAYER", kEmptyPlayers}}),
               0);
     dir.write("TMSTATS.TMP", "old day\r\n");
@@ -148,9 +150,9 @@ TEST(RollForward, BytesEditedByHandAreRecordedBeforeTheyAreReplaced) {
 // a league whose files changed since it began.
 TEST(PhantomRun, IsNeverOfferedOnlyARunWithEntriesOnTheLeagueItBeganOn) {
   TempDir dir;
-  ASSERT_GT(
-      commitChanges(dir.path(), "new year", {{"OWNERMAS", kOneOwner}, {"TMPLAYER", kEmptyPlayers}}),
-      0);
+  ASSERT_GT(commitChanges(dir.path(), CommitName::read("new year"),
+                          {{"OWNERMAS", kOneOwner}, {"TMPLAYER", kEmptyPlayers}}),
+            0);
   Journal::openForWriting(dir.path())->startRun("JUNE 5");
   PosixFileStore files(dir.path());
   {
@@ -237,7 +239,7 @@ TEST(FilesMadeInTheFolder, AreTheFoldersOwnersWithTheLeaguesMode) {
     {
       PosixFileStore files(dir.path());
       std::unique_ptr<JournalFileStore> store = startJournal(dir.path(), files);
-      store->begin("owner entry");
+      store->begin(CommitName::menuItem("owner entry"));
       auto w = store->rewrite("DAILYTOT.TMP");
       w->write("\"JUNE 5\"\r\n");
       w->commit();
@@ -285,9 +287,9 @@ TEST(ImportMessages, QuoteAtMostFortyBytesOfABadCellEscaped) {
 // A link among an export's targets refuses the whole export before any file is replaced.
 TEST(Export, ALinkAmongItsTargetsReplacesNothing) {
   TempDir dir, out, elsewhere;
-  ASSERT_GT(
-      commitChanges(dir.path(), "new year", {{"OWNERMAS", kOneOwner}, {"TMPLAYER", kEmptyPlayers}}),
-      0);
+  ASSERT_GT(commitChanges(dir.path(), CommitName::read("new year"),
+                          {{"OWNERMAS", kOneOwner}, {"TMPLAYER", kEmptyPlayers}}),
+            0);
   for (const char* name : {"standings.csv", "players.csv", "days.csv", "league.json"})
     out.write(name, "old");
   elsewhere.write("page", "not the export's");
