@@ -1,7 +1,8 @@
 // The real program where it cannot write and where its output goes nowhere: the reading
-// commands on a read-only mount and on a full disk, a foreign journal at the console
-// program's start-up, standard output on /dev/full or a closed pipe, and a FIFO given to
-// import. The mount tests need root and the right to mount; without them they are skipped.
+// commands on a read-only tmpfs, a read-only loop mount of an ext4 image and a full disk, a foreign
+// journal at the console program's start-up, standard output on /dev/full or a closed pipe, and a
+// FIFO given to import. The mount tests need root and the right to mount; without them they are
+// skipped.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -156,6 +157,24 @@ TEST_F(JournalOnRealFileSystems, EveryReaderWorksOnAReadOnlyMount) {
   ASSERT_TRUE(disk.remount(true)) << std::strerror(errno);
   everyReaderWorks(disk.path(), spare);
   ASSERT_TRUE(disk.remount(false));
+}
+
+// An ext4 image made here, the league written on it, then mounted again read-only (loop).
+TEST_F(JournalOnRealFileSystems, EveryReaderWorksOnAReadOnlyLoopMountOfExt4) {
+  if (std::system("command -v mkfs.ext4 >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "mkfs.ext4 is not installed";
+  const std::string image = spare + "/ext4.img";
+  const std::string mountPoint = spare + "/mnt";
+  fs::create_directories(mountPoint);
+  ASSERT_EQ(std::system(("truncate -s 8M '" + image + "' && mkfs.ext4 -q '" + image + "'").c_str()),
+            0);
+  if (std::system(("mount -o loop '" + image + "' '" + mountPoint + "' 2>/dev/null").c_str()) != 0)
+    GTEST_SKIP() << "no loop device to mount the image on";
+  makeLeague(mountPoint, spare);
+  ASSERT_EQ(std::system(("umount '" + mountPoint + "'").c_str()), 0);
+  ASSERT_EQ(std::system(("mount -o loop,ro '" + image + "' '" + mountPoint + "'").c_str()), 0);
+  everyReaderWorks(mountPoint, spare);
+  EXPECT_EQ(std::system(("umount '" + mountPoint + "'").c_str()), 0);
 }
 
 TEST_F(JournalOnRealFileSystems, EveryReaderWorksOnAFullDisk) {
