@@ -61,7 +61,10 @@ int runConsoleProgram() {
     return 1;
   }
   FileStore& files = journalled ? static_cast<FileStore&>(*journalled) : store;
-  std::unique_ptr<PrinterPort> port = makePrinterPort(std::getenv("LEAGUE_PRINTER"));
+  std::unique_ptr<PrinterPort> port = makePrinterPort(std::getenv("LEAGUE_PRINTER"), [](int fd) {
+    // PRINTER.TXT new to the league's folder (the current one) becomes the folder's.
+    return takeFolderLook(fd, ".");
+  });
 
   int status = 0;
   try {

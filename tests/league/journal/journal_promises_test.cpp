@@ -23,6 +23,7 @@
 #include "league/journal/journal_file_store.h"
 #include "league/posix_file_store.h"
 #include "menu/master_files.h"
+#include "printer/printer_ports.h"
 #include "support/child_process.h"
 #include "support/raised_number.h"
 #include "support/temp_dir.h"
@@ -246,7 +247,19 @@ TEST(FilesMadeInTheFolder, AreTheFoldersOwnersWithTheLeaguesMode) {
       store->end();
       store->startRun("JUNE 6");
       store->addRunEntry(kEntry);
-      files.append("PRINTER.TXT")->commit();
+      {
+        // The printer's file, as the program makes it in the league's folder (its working
+        // folder).
+        char cwd[4096];
+        ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
+        ASSERT_EQ(::chdir(dir.path().c_str()), 0);
+        std::unique_ptr<PrinterPort> port =
+            makePrinterPort(nullptr, [](int fd) { return takeFolderLook(fd, "."); });
+        port->send('x');
+        port->endJob();
+        ASSERT_EQ(::chdir(cwd), 0);
+        ASSERT_TRUE(dir.read("PRINTER.TXT"));
+      }
       std::unique_ptr<FileWriter> copy = files.rewrite("OWNERMAS.BAK");
       copy->write("copy");
       copy->commit();
