@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,6 +40,7 @@ struct Way {
   std::string stdinPath = "/dev/null";
   std::vector<std::string> environment = {};  // NAME=VALUE added
   int seconds = 20;
+  long fileSizeLimit = 0;  // bytes of RLIMIT_FSIZE; 0: none
 };
 
 std::string slurp(const std::string& path) {
@@ -69,6 +71,12 @@ Ended runProgram(const std::vector<std::string>& arguments, const Way& way = {})
     if (way.closedPipe) ::close(pipeEnds[0]);
     for (const std::string& e : way.environment) ::putenv(const_cast<char*>(e.c_str()));
     ::signal(SIGPIPE, SIG_DFL);
+    ::signal(SIGXFSZ, SIG_DFL);
+    if (way.fileSizeLimit > 0) {
+      const rlimit limit{static_cast<rlim_t>(way.fileSizeLimit),
+                         static_cast<rlim_t>(way.fileSizeLimit)};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
     std::vector<char*> argv;
     std::string program = LEAGUE_PROGRAM;
     argv.push_back(program.data());
@@ -233,8 +241,31 @@ TEST(JournalTrust, OutputThatCannotBeWrittenIsAFailureAndAClosedPipeIsQuiet) {
   Ended e = runProgram({"-C", folder, "undo"}, {.stdoutPath = "/dev/full"});
   EXPECT_EQ(e.status, 1);
   EXPECT_NE(e.err.find("the change was made all the same"), std::string::npos) << e.err;
+  e = runProgram({"-C", folder, "import", folder + "/day.csv", "--date", "JUNE 6"},
+                 {.stdoutPath = "/dev/full"});
+  EXPECT_EQ(e.status, 1);
+  EXPECT_NE(e.err.find("the change was made all the same"), std::string::npos) << e.err;
   e = runProgram({"-C", folder, "history"});
   EXPECT_NE(e.out.find("undo 2"), std::string::npos) << e.out;
+  EXPECT_NE(e.out.find("stats JUNE 6"), std::string::npos) << e.out;
+  fs::remove_all(folder);
+}
+
+// Under a file-size limit (ulimit -f) a command meets the full disk: one line, status 1, never
+// killed by SIGXFSZ.
+TEST(JournalTrust, AFileSizeLimitIsTheFullDiskNotADeath) {
+  const char* base = std::getenv("TMPDIR");
+  const std::string folder =
+      std::string(base && *base ? base : "/tmp") + "/journal-fsize-" + std::to_string(::getpid());
+  fs::create_directories(folder);
+  writeFile(folder, "OWNERMAS", kOwners);
+  writeFile(folder, "TMPLAYER", kPlayers);
+  writeFile(folder, "day.csv", kDay);
+  const Ended e = runProgram({"-C", folder, "import", folder + "/day.csv", "--date", "JUNE 5"},
+                             {.fileSizeLimit = 2048});
+  EXPECT_EQ(e.status, 1) << "killed by a signal?";
+  EXPECT_NE(e.err.find("the disk is full"), std::string::npos) << e.err;
+  EXPECT_EQ(readFile(folder, "OWNERMAS"), kOwners);
   fs::remove_all(folder);
 }
 

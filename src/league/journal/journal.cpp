@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -138,7 +139,19 @@ std::int64_t hashOf(std::string_view bytes) {
   return static_cast<std::int64_t>(h);
 }
 
+// Whether the process has a file-size limit (ulimit -f). SQLite does not keep the errno of a
+// write that failed with EFBIG for its caller, so under such a limit a failed write or
+// growth of the journal is taken for what it nearly always is there: the file could grow no
+// more, as on a full disk.
+bool fileSizeLimited() {
+  rlimit limit{};
+  return ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
+}
+
 int errorNumberOf(sqlite3* db, int rc) {
+  if ((rc == SQLITE_IOERR_WRITE || rc == SQLITE_IOERR_TRUNCATE || rc == SQLITE_IOERR_SHMSIZE) &&
+      fileSizeLimited())
+    return kErrDiskFull;
   if (db) {
     const int err = sqlite3_system_errno(db);
     if (err != 0 && (rc & 0xff) != SQLITE_BUSY && (rc & 0xff) != SQLITE_CORRUPT &&
