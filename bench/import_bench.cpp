@@ -10,6 +10,7 @@
 
 #include "app/commands/command.h"
 #include "app/commands/exit_status.h"
+#include "league/club_list.h"
 #include "league/posix_file_store.h"
 #include "league/record_format.h"
 #include "menu/master_files.h"
@@ -92,6 +93,52 @@ void BM_ReadAndScoreADayOf600Rows(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ReadAndScoreADayOf600Rows)->Unit(benchmark::kMicrosecond);
+
+// The same day for a league of today's clubs, its rows naming each club the ways box scores
+// and spreadsheets do (the full name, the nickname, either table's code), every name matched
+// through the club list. Beside the day above, whose team texts are no club's.
+struct TodaysDay {
+  TodaysDay() {
+    const ClubList& clubs = todaysClubs();
+    league.clubs = clubs;
+    league.ownerCount = kMaxOwners;
+    for (int t = 1; t <= kMaxOwners; ++t)
+      league.owners[t] = OwnerRecord{float(t), "OWNER " + std::to_string(t), "555-0000",
+                                     "FANTASY TEAM " + std::to_string(t), 0};
+    csv = "team,player,pos,ab,r,h,rbi,hr,bb,so\r\n";
+    for (int slot = 1; slot <= kMaxPlayers; ++slot) {
+      const Club& club = clubs[static_cast<std::size_t>((slot - 1) / 8)];
+      const float owner = float(slot % kMaxOwners + 1);
+      // The club's full name, its nickname, a code of each table, in turn.
+      const std::string& name = club.otherNames[static_cast<std::size_t>(slot % 2)];
+      const std::string& code = club.codes[static_cast<std::size_t>(slot) % club.codes.size()].code;
+      if (isStaff(slot)) {
+        league.players[slot] = PlayerRecord{owner, "P", "PITCHING STAFF", club.text};
+        for (int p = 1; p <= 10; ++p)
+          csv += (p % 2 ? name : code) + ",PITCHER " + std::to_string(p) + ",P,,1,3,,,2,5\r\n";
+      } else {
+        league.players[slot] =
+            PlayerRecord{owner, "R", "PLAYER NUMBER " + std::to_string(slot), club.text};
+        for (int game = 1; game <= 2; ++game)
+          csv += (game == 1 ? name : code) + ",Player Number " + std::to_string(slot) +
+                 ",SS,4,1,2,1,0,0,1\r\n";
+      }
+    }
+    league.playerCount = kMaxPlayers;
+  }
+  LoadedLeague league;
+  std::string csv;
+};
+
+void BM_ReadAndScoreADayOf600RowsOfTodaysClubs(benchmark::State& state) {
+  const TodaysDay day;
+  for (auto _ : state) {
+    ImportedDay result = importDay(day.league, readCsv(day.csv), "JUNE 5");
+    if (result.summary.skippedRows != 0) state.SkipWithError("a row matched no roster entry");
+    benchmark::DoNotOptimize(result);
+  }
+}
+BENCHMARK(BM_ReadAndScoreADayOf600RowsOfTodaysClubs)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace league

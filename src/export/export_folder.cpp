@@ -47,12 +47,12 @@ void makeFolder(const std::string& folder) {
 
 }  // namespace
 
-std::vector<ExportFile> exportFiles(const LeagueView& view) {
+std::vector<ExportFile> exportFiles(const LeagueView& view, const PageOptions& page) {
   return {{"standings.csv", standingsCsv(view)},
           {"players.csv", playersCsv(view)},
           {"days.csv", daysCsv(view)},
           {"league.json", leagueJson(view)},
-          {"index.html", seasonPage(view)}};
+          {"index.html", seasonPage(view, page)}};
 }
 
 void writeExportFolder(const std::string& folder, const std::vector<ExportFile>& files) {

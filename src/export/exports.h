@@ -6,8 +6,9 @@
 //   days.csv       one record per stats day: its number, date, and for every owner the
 //                  points of that day and the season points after it
 //   league.json    all of that in one document, "format": 1
-//   index.html     one page that needs nothing else: standings, the season's chart, the
-//                  latest day, and every roster
+//   index.html     one page that needs nothing else: the standings with the latest day's
+//                  points and rank changes, the season's charts, the day's best entries,
+//                  every roster, and the season's roster moves
 //
 // Telephone numbers stay out of every export: the exports are made to be shared.
 #pragma once
@@ -23,7 +24,13 @@ std::string standingsCsv(const LeagueView& view);
 std::string playersCsv(const LeagueView& view);
 std::string daysCsv(const LeagueView& view);
 std::string leagueJson(const LeagueView& view);
-std::string seasonPage(const LeagueView& view);
+// What the page says of itself: its title, and the program's version in its footer.
+struct PageOptions {
+  std::string title = "Fantasy baseball league";
+  std::string version;
+};
+
+std::string seasonPage(const LeagueView& view, const PageOptions& options = {});
 
 struct ExportFile {
   std::string name;
@@ -31,7 +38,7 @@ struct ExportFile {
 };
 
 // The five files, in the order they are written (the page last).
-std::vector<ExportFile> exportFiles(const LeagueView& view);
+std::vector<ExportFile> exportFiles(const LeagueView& view, const PageOptions& page = {});
 
 // Writes the files into `folder`, creating the folder (not its parents) when it is missing.
 // Each file is replaced crash-safely: a temporary file beside it, synced, renamed over it, the

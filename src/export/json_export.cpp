@@ -85,6 +85,15 @@ std::string leagueJson(const LeagueView& view) {
   }
   doc["days"] = std::move(days);
 
+  // The league's clubs, numbered as the team-list screens number them.
+  ordered_json clubs = ordered_json::array();
+  for (const Club& club : view.clubs) clubs.push_back(club.text);
+  const ClubList::Kind kind = view.clubs.kind();
+  doc["clubList"] = kind == ClubList::Kind::kBuiltIn1990 ? "1990"
+                    : kind == ClubList::Kind::kToday     ? "today"
+                                                         : "own";
+  doc["clubs"] = std::move(clubs);
+
   // Texts are bytes as stored; a byte that is not UTF-8 becomes U+FFFD, as JSON must be UTF-8.
   return doc.dump(2, ' ', false, ordered_json::error_handler_t::replace) + "\n";
 }

@@ -1,6 +1,9 @@
 #include "export/league_history.h"
 
-#include "league/channels.h"
+#include <algorithm>
+
+#include "league/data_files.h"
+#include "league/journal/commit_name.h"
 #include "league/record_format.h"
 
 namespace league {
@@ -27,19 +30,58 @@ std::vector<StandingDay> standingDays(const std::vector<HistoryEntry>& history) 
   return days;
 }
 
+void LeagueHistory::eachCommit(
+    const std::function<void(const HistoryEntry&, const FolderState&, const FolderState&)>& visit) {
+  FolderState before;
+  for (const HistoryEntry& h : history()) {
+    FolderState after = stateAfter(h.number);
+    visit(h, before, after);
+    before = std::move(after);
+  }
+}
+
 LeagueSnapshot snapshotOfHistory(LeagueHistory& journal) {
   std::vector<HistoryEntry> history = journal.history();
   LeagueSnapshot snapshot;
   if (history.empty()) return snapshot;
-  snapshot.commit = history.back().number;
-  FolderState latest = journal.stateAfter(history.back().number);
-  snapshot.owners = fileOf(latest, kOwnerMaster.name);
-  snapshot.players = fileOf(latest, kPlayerMaster.name);
-  for (const StandingDay& d : standingDays(history)) {
-    FolderState after = d.commit == history.back().number ? latest : journal.stateAfter(d.commit);
-    snapshot.days.push_back(
-        {d.commit, d.date, fileOf(after, kDailyTotalsFile.name), fileOf(after, kOwnerMaster.name)});
+  const std::int64_t latest = history.back().number;
+  snapshot.commit = latest;
+  std::map<std::int64_t, const HistoryEntry*> byNumber;
+  std::int64_t seasonStart = 0;
+  for (const HistoryEntry& h : history) {
+    byNumber[h.number] = &h;
+    if (CommitName::read(h.what).kind() == CommitKind::kNewYear) seasonStart = h.number;
   }
+  std::map<std::int64_t, std::size_t> dayAt;
+  for (const StandingDay& d : standingDays(history)) {
+    dayAt[d.commit] = snapshot.days.size();
+    snapshot.days.push_back({d.commit, d.date, {}, {}, byNumber.at(d.commit)->time});
+  }
+  std::vector<RosterMove> moves;
+  // The history above fixes the commits read: any a program beside this adds later is passed.
+  journal.eachCommit(
+      [&](const HistoryEntry& h, const FolderState& before, const FolderState& after) {
+        if (h.number > latest) return;
+        if (auto it = dayAt.find(h.number); it != dayAt.end()) {
+          DaySnapshot& day = snapshot.days[it->second];
+          day.dailyTotals = fileOf(after, kDailyTotalsFile.name);
+          day.owners = fileOf(after, kOwnerMaster.name);
+          if (it->second + 1 == snapshot.days.size())
+            snapshot.latestStats = fileOf(after, kStatsFile.name);
+        }
+        if (h.number == latest) {
+          snapshot.owners = fileOf(after, kOwnerMaster.name);
+          snapshot.players = fileOf(after, kPlayerMaster.name);
+          snapshot.clubs = fileOf(after, kClubFile.name);
+        }
+        if (h.number > seasonStart && CommitName::read(h.what).kind() != CommitKind::kStats)
+          for (AccountLine& line : commitAccount(h.what, before, after))
+            if (line.rosterMove) moves.push_back({h.number, h.time, std::move(line.text)});
+      });
+  // Newest commit first; a commit's own moves keep their order.
+  std::stable_sort(moves.begin(), moves.end(),
+                   [](const RosterMove& a, const RosterMove& b) { return a.commit > b.commit; });
+  snapshot.rosterLog = std::move(moves);
   return snapshot;
 }
 
@@ -47,10 +89,12 @@ LeagueSnapshot snapshotOfFiles(const FolderState& files) {
   LeagueSnapshot snapshot;
   snapshot.owners = fileOf(files, kOwnerMaster.name);
   snapshot.players = fileOf(files, kPlayerMaster.name);
+  snapshot.clubs = fileOf(files, kClubFile.name);
   if (auto totals = fileOf(files, kDailyTotalsFile.name)) {
     RecordReader in(*totals);
     std::string date = in.readText();
-    snapshot.days.push_back({std::nullopt, date, totals, snapshot.owners});
+    snapshot.days.push_back({std::nullopt, date, totals, snapshot.owners, std::nullopt});
+    snapshot.latestStats = fileOf(files, kStatsFile.name);
   }
   return snapshot;
 }

@@ -8,11 +8,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "export/commit_account.h"
 #include "export/league_snapshot.h"
 #include "export/season_days.h"
 #include "league/data_files.h"
@@ -24,6 +26,10 @@ class LeagueHistory {
   virtual ~LeagueHistory() = default;
   virtual std::vector<HistoryEntry> history() = 0;
   virtual FolderState stateAfter(std::int64_t commit) = 0;
+  // Every commit, oldest first, with the files right before and right after it. This one
+  // reads the history and then each commit's state; a journal does it in one pass.
+  virtual void eachCommit(const std::function<void(const HistoryEntry&, const FolderState& before,
+                                                   const FolderState& after)>& visit);
 };
 
 // One stats day that stands in the season, numbered from 1.
@@ -35,7 +41,8 @@ struct StandingDay {
 
 std::vector<StandingDay> standingDays(const std::vector<HistoryEntry>& history);
 
-// The snapshot of the latest commit. A history without commits gives an empty league.
+// The snapshot of the latest commit. A history without commits gives an empty league. The
+// roster log holds the roster moves of the commits since the latest new year.
 LeagueSnapshot snapshotOfHistory(LeagueHistory& journal);
 
 // The snapshot of a folder's files as they are, for a folder without a history: the latest

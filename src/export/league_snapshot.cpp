@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "league/club_file.h"
 #include "league/record_format.h"
 
 namespace league {
@@ -49,7 +50,41 @@ std::map<float, float> readDailyPoints(const FileBytes& bytes) {
   return points;
 }
 
+// TMSTATS.TMP: entries up to the end of the file; one cut short at the end is left out.
+std::vector<PlayerRecord> readEntries(const FileBytes& bytes) {
+  std::vector<PlayerRecord> entries;
+  if (!bytes) return entries;
+  RecordReader in(*bytes);
+  try {
+    for (;;) {
+      PlayerRecord e = readPlayerRecord(in);
+      // A terminator (the daily report appends one before it reads) ends the entries.
+      if (e.ownerNumber == 0) break;
+      entries.push_back(std::move(e));
+    }
+  } catch (const LeagueError& e) {
+    if (e.number != kErrPastEndOfFile) throw;
+  }
+  return entries;
+}
+
 }  // namespace
+
+std::map<float, int> ranksAfter(const SeasonDay& day) {
+  std::vector<std::pair<float, float>> points;  // season points, team
+  for (const OwnerDayPoints& o : day.owners)
+    if (o.seasonPoints) points.push_back({*o.seasonPoints, o.teamNumber});
+  std::stable_sort(points.begin(), points.end(), [](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first > b.first : a.second < b.second;
+  });
+  std::map<float, int> ranks;
+  int rank = 0;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    if (i == 0 || points[i].first != points[i - 1].first) rank = static_cast<int>(i) + 1;
+    ranks[points[i].second] = rank;
+  }
+  return ranks;
+}
 
 const OwnerDayPoints* SeasonDay::owner(float teamNumber) const {
   for (const OwnerDayPoints& o : owners)
@@ -85,9 +120,17 @@ std::vector<Standing> rankOwners(const std::vector<OwnerRecord>& owners,
   return standings;
 }
 
+const std::string& LeagueView::clubText(const std::string& team) const {
+  // A league of the built-in 1990 list shows its files' texts exactly as they always were.
+  if (clubs.kind() == ClubList::Kind::kBuiltIn1990 || clubs.findText(team)) return team;
+  if (const std::optional<std::size_t> club = clubs.find(team)) return clubs[*club].text;
+  return team;
+}
+
 LeagueView viewOf(const LeagueSnapshot& snapshot) {
   LeagueView view;
   view.commit = snapshot.commit;
+  view.clubs = snapshot.clubs ? clubListOf(readClubFile(*snapshot.clubs)) : builtIn1990Clubs();
   view.owners = readOwners(snapshot.owners);
   std::vector<PlayerRecord> players = readPlayers(snapshot.players);
   std::stable_sort(
@@ -106,6 +149,7 @@ LeagueView viewOf(const LeagueSnapshot& snapshot) {
     SeasonDay day;
     day.number = ++number;
     day.commit = d.commit;
+    day.time = d.time;
     day.date = d.date;
     std::map<float, float> points = readDailyPoints(d.dailyTotals);
     std::map<float, float> season;
@@ -122,6 +166,13 @@ LeagueView viewOf(const LeagueSnapshot& snapshot) {
   std::optional<SeasonDay> latest;
   if (!view.days.empty()) latest = view.days.back();
   view.standings = rankOwners(view.owners, latest);
+  if (view.days.size() >= 2) {
+    std::map<float, int> before = ranksAfter(view.days[view.days.size() - 2]);
+    for (Standing& s : view.standings)
+      if (auto it = before.find(s.owner.teamNumber); it != before.end()) s.rankBefore = it->second;
+  }
+  if (!view.days.empty()) view.latestEntries = readEntries(snapshot.latestStats);
+  view.rosterLog = snapshot.rosterLog;
   return view;
 }
 

@@ -57,6 +57,7 @@ std::vector<int> listsAfterEach(const std::vector<HistoryEntry>& history, DayLis
         break;
       case CommitKind::kMenuItem:
       case CommitKind::kChangedOutside:
+      case CommitKind::kClubList:
         break;
     }
     around[commit.number] = {before, current};

@@ -17,8 +17,13 @@ namespace league {
 
 // One commit as the season needs it: its number and what made it.
 struct HistoryEntry {
+  HistoryEntry() = default;
+  HistoryEntry(std::int64_t n, std::string w, std::optional<std::int64_t> t = std::nullopt)
+      : number(n), what(std::move(w)), time(t) {}
+
   std::int64_t number = 0;
   std::string what;
+  std::optional<std::int64_t> time;  // when it was committed (seconds since 1970)
 };
 
 // The date of a commit "stats <date>", or nothing for any other commit.

@@ -1,4 +1,4 @@
-// The four file channels. Each data file always uses the same channel; opening a channel
+// The file channels. Each data file always uses the same channel; opening a channel
 // that is already open raises error 55.
 //
 // A channel open for writing rewrites its file crash-safely: the new contents are put in
@@ -46,7 +46,7 @@ class Channels {
   const Open& slot(const DataFile& file) const;
 
   FileStore& store_;
-  std::array<Open, 4> open_{};
+  std::array<Open, kDataFiles.size()> open_{};
 };
 
 }  // namespace league

@@ -46,7 +46,8 @@ void keepOldSeason(FileStore& files) {
     std::string bytes;
   };
   std::vector<Kept> kept;
-  for (const DataFile& file : {kOwnerMaster, kPlayerMaster})
+  // The league's club list stays for the new season; its copy is kept with the season's.
+  for (const DataFile& file : {kOwnerMaster, kPlayerMaster, kClubFile})
     if (files.exists(file.name)) kept.push_back({file, files.readAll(file.name)});
   const bool noOwners = !kept.empty() && kept.front().file.channel == kOwnerMaster.channel &&
                         kept.front().bytes == kOwnerTerminatorLine;
@@ -71,7 +72,8 @@ std::string backupName(const DataFile& file) {
 std::vector<std::string> rewrittenFiles() {
   std::vector<std::string> names;
   for (const DataFile& file : kDataFiles) names.push_back(file.name);
-  for (const DataFile& file : {kOwnerMaster, kPlayerMaster}) names.push_back(backupName(file));
+  for (const DataFile& file : {kOwnerMaster, kPlayerMaster, kClubFile})
+    names.push_back(backupName(file));
   return names;
 }
 

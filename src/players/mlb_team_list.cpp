@@ -1,6 +1,5 @@
 #include "players/mlb_team_list.h"
 
-#include <array>
 #include <cmath>
 
 #include "console/league_error.h"
@@ -8,64 +7,70 @@
 namespace league {
 namespace {
 
-constexpr std::array<std::string_view, MlbTeamList::kTeams> kTeamTexts = {
-    "ATLANTA BRAVES",      // 1
-    "BALTIMORE ORIOLES",   // 2
-    "BOSTON RED SOX",      // 3
-    "CALIFORNIA ANGELS",   // 4
-    "CHICAGO CUBS",        // 5
-    "CHICAGO WHITE SOX",   // 6
-    "CINCINNATI REDS",     // 7
-    "CLEVELAND INDIANS",   // 8
-    "DETROIT TIGERS",      // 9
-    "HOUSTON ASTROS",      // 10
-    "KANSAS CITY ROYALS",  // 11
-    "L.A. DODGERS",        // 12
-    "MILWAUKEE BREWERS",   // 13
-    "MINNESOTA TWINS",     // 14
-    "MONTREAL EXPOS",      // 15
-    "N.Y. METS",           // 16
-    "N.Y. YANKEES",        // 17
-    "OAKLAND A'S",         // 18
-    "PHILA. PHILLIES",     // 19
-    "PITTSBURG PIRATES",   // 20
-    "ST.LOUIS CARDS",      // 21
-    "SAN DIEGO PADRES",    // 22
-    "SAN FRAN. GIANTS",    // 23
-    "SEATTLE MARINERS",    // 24
-    "TEXAS RANGERS",       // 25
-    "TORONTO BLUE JAYS",   // 26
-};
-
-constexpr int kListLines = MlbTeamList::kTeams / 2;
+constexpr int kListLines = 13;
 constexpr int kLeftColumn = 35;
 constexpr int kRightColumn = 58;
 
-void writeTeam(Console& con, int column, int number) {
+// The three-column list: each club in 22 columns (a number right-aligned in three, a blank, the
+// text in up to 18), the last ending at column 80.
+constexpr int kThreeColumns[] = {15, 37, 59};
+constexpr int kTwoColumnClubs = 2 * kListLines;
+
+void writeTeam(Console& con, int column, int number, std::string_view text) {
   con.tabTo(column);
   con.writeNumber(static_cast<float>(number));
   con.writeText(" ");
-  con.writeText(MlbTeamList::team(number));
+  con.writeText(text);
 }
 
 }  // namespace
 
 std::string_view MlbTeamList::team(int number) {
   if (number < 1 || number > kTeams) throw LeagueError(kErrSubscriptOutOfRange);
-  return kTeamTexts[static_cast<std::size_t>(number - 1)];
+  return builtIn1990Clubs()[static_cast<std::size_t>(number - 1)].text;
 }
 
 std::optional<std::string_view> MlbTeamList::teamFor(float value) {
-  if (!(value >= 1 && value <= kTeams)) return std::nullopt;
-  return team(static_cast<int>(std::nearbyint(value)));
+  return league::teamFor(builtIn1990Clubs(), value);
+}
+
+std::optional<std::string_view> teamFor(const ClubList& clubs, float value) {
+  if (!(value >= 1 && value <= static_cast<float>(clubs.size()))) return std::nullopt;
+  const long number = std::lrint(value);
+  return clubs[static_cast<std::size_t>(number - 1)].text;
 }
 
 void showTeamList(Console& con) {
-  for (int line = 1; line <= kListLines; ++line) {
-    writeTeam(con, kLeftColumn, 2 * line - 1);
-    writeTeam(con, kRightColumn, 2 * line);
-    con.endLine();
+  showTeamList(con, builtIn1990Clubs());
+}
+
+void showTeamList(Console& con, const ClubList& clubs) {
+  const int count = static_cast<int>(clubs.size());
+  const auto text = [&clubs](int number) -> std::string_view {
+    return clubs[static_cast<std::size_t>(number - 1)].text;
+  };
+  if (count <= kTwoColumnClubs) {
+    for (int line = 1; line <= kListLines; ++line) {
+      const int row = con.screen().cursorRow();
+      for (int number : {2 * line - 1, 2 * line}) {
+        if (number <= count)
+          writeTeam(con, number % 2 ? kLeftColumn : kRightColumn, number, text(number));
+      }
+      // A text of 18 characters in the right column ends in column 80, which has already
+      // taken the cursor to the next line.
+      if (con.screen().cursorRow() == row) con.endLine();
+    }
+    return;
   }
+  for (int number = 1; number <= count; ++number) {
+    const int row = (number - 1) / 3 + 1;
+    const int column = kThreeColumns[(number - 1) % 3];
+    // The number's sign place and digits end at the same column whatever its digits.
+    con.moveCursor(row, number < 10 ? column + 1 : column);
+    con.writeNumber(static_cast<float>(number));
+    con.writeText(text(number));
+  }
+  con.moveCursor(kListLines + 1, 1);
 }
 
 }  // namespace league

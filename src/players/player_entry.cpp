@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "league/club_file.h"
 #include "menu/master_files.h"
 #include "menu/message_screens.h"
 #include "players/mlb_team_list.h"
@@ -65,12 +66,12 @@ void askPositionAndName(Console& con, PlayerRecord& player) {
   }
 }
 
-std::string askTeam(Console& con) {
+std::string askTeam(Console& con, const ClubList& clubs) {
   for (;;) {
     con.moveCursor(18, 1);
     formCursor(con);
     float number = con.askNumber(kTeamNumberPrompt, kPlainQuestion);
-    if (std::optional<std::string_view> team = MlbTeamList::teamFor(number)) {
+    if (std::optional<std::string_view> team = teamFor(clubs, number)) {
       formCursor(con);
       con.writeAt(19, 1, kTeamNameIs);
       con.writeText(*team);
@@ -80,13 +81,13 @@ std::string askTeam(Console& con) {
 }
 
 // One record's form, then the more-question; true when the operator wants more.
-bool askPlayer(Console& con, PlayerRecord& player, int slot) {
+bool askPlayer(Console& con, const ClubList& clubs, PlayerRecord& player, int slot) {
   con.writeAt(5, 1, kRecordNumber);
   con.writeNumber(static_cast<float>(slot));
   player = PlayerRecord{};
   player.ownerNumber = askOwnerNumber(con);
   askPositionAndName(con, player);
-  player.mlbTeam = askTeam(con);
+  player.mlbTeam = askTeam(con, clubs);
   con.moveCursor(23, 1);
   formCursor(con);
   std::string more = con.askText(kMorePrompt, kYesNoQuestion);
@@ -107,10 +108,11 @@ void enterPlayers(Session& s) {
     showFileFull(s);
     return;
   }
+  const ClubList clubs = loadClubList(s.files);
   con.clearScreen();
-  showTeamList(con);
+  showTeamList(con, clubs);
   int slot = *firstFree;
-  while (askPlayer(con, s.players[slot], slot) && slot < kMaxPlayers) {
+  while (askPlayer(con, clubs, s.players[slot], slot) && slot < kMaxPlayers) {
     blankPlayerForm(con);
     ++slot;
   }

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <string>
 
+#include "league/club_file.h"
 #include "menu/master_files.h"
 #include "menu/message_screens.h"
 #include "players/mlb_team_list.h"
@@ -96,6 +97,7 @@ class PlayerUpdate {
       showNoRecords(s_, kNoPlayersOption);
       return;
     }
+    clubs_ = loadClubList(s_.files);
     con_.clearScreen();
     current_ = 1;
     browseUntilTheUpdateEnds();
@@ -266,13 +268,13 @@ class PlayerUpdate {
 
   void changeTeam() {
     con_.clearScreen();
-    showTeamList(con_);
+    showTeamList(con_, clubs_);
     con_.moveCursor(14, 1);
     for (;;) {
       con_.setCursorShape(1, 31);
       const float number = con_.askNumber(kTeamNumberPrompt, kPlainQuestion);
       // A refused number is asked again where the cursor stands.
-      if (std::optional<std::string_view> team = MlbTeamList::teamFor(number)) {
+      if (std::optional<std::string_view> team = teamFor(clubs_, number)) {
         player().mlbTeam = *team;
         con_.writeText(kTeamNameIs);
         con_.writeText(*team);
@@ -319,6 +321,7 @@ class PlayerUpdate {
 
   Session& s_;
   Console& con_;
+  ClubList clubs_;
   int count_ = 0;
   int current_ = 1;
 };

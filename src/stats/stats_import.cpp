@@ -3,10 +3,12 @@
 #include <array>
 #include <cstdint>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "console/answer.h"
 #include "console/number_form.h"
+#include "league/club_file.h"
 #include "league/record_format.h"
 #include "menu/master_files.h"
 #include "menu/session.h"
@@ -256,28 +258,45 @@ struct Gathered {
   std::vector<std::array<float, 4>> pitchers;  // a staff: each pitcher's four typed values
 };
 
+// A team text of the file as it is matched: the key of the club it stands for, or of the text
+// itself when it is no club's.
+struct FileTeam {
+  std::string key;
+  bool known = false;  // a club of the list, or a roster entry's team
+  int firstLine = 0;
+  int rows = 0;
+  int skipped = 0;
+};
+
 class Day {
  public:
   Day(const LoadedLeague& league, const CsvFile& csv) : league_(league), csv_(csv) {
     gathered_.resize(static_cast<std::size_t>(league.playerCount) + 1);
     for (int slot = 1; slot <= league.playerCount; ++slot) {
       const PlayerRecord& p = league.players[slot];
+      const std::string team = rosterTeamKey(p.mlbTeam);
+      rosterTeams_.insert(team);
       if (scoringRuleFor(p) == ScoringRule::kPitching) {
-        staffs_[matchKey(p.mlbTeam)].push_back(slot);
+        staffs_[team].push_back(slot);
       } else {
-        batters_[matchKey(p.mlbTeam) + '\n' + matchKey(p.playerName)].push_back(slot);
+        batters_[team + '\n' + matchKey(p.playerName)].push_back(slot);
       }
     }
   }
 
   ImportedDay run(std::string_view gameDate) {
     const Columns columns = columnsOf(csv_.header);
-    for (const CsvRow& row : csv_.rows) gather(row, columns);
+    std::vector<FileTeam*> rowTeams = teamsOf(columns);
+    for (std::size_t i = 0; i < csv_.rows.size(); ++i) gather(csv_.rows[i], *rowTeams[i], columns);
     ImportedDay day;
     DaySummary& summary = day.summary;
     summary.gameDate = std::string(gameDate);
     summary.rows = static_cast<int>(csv_.rows.size());
     summary.skippedRows = skipped_;
+    for (const std::string_view text : teamOrder_) {
+      const FileTeam& t = teams_.at(text);
+      if (!t.known) summary.unknownTeams.emplace_back(std::string(text), t.skipped);
+    }
     if (skipped_ == summary.rows)
       throw ImportError(0, summary.rows == 0 ? std::string("the file has no rows below its header")
                                              : "none of its " + std::to_string(summary.rows) +
@@ -320,10 +339,79 @@ class Day {
     return values;
   }
 
-  void gather(const CsvRow& row, const Columns& columns) {
+  // The key a club of the list has: one per club, whichever of its names is used.
+  static std::string clubKey(std::size_t club) { return "\x01" + std::to_string(club); }
+
+  std::string rosterTeamKey(const std::string& text) const {
+    const ClubList& clubs = league_.clubs;
+    if (std::optional<std::size_t> club = clubs.findText(text)) return clubKey(*club);
+    if (std::optional<std::size_t> club = clubs.find(text)) return clubKey(*club);
+    return matchKey(text);
+  }
+
+  // Each row's team, every distinct text of the file worked out once. A code that stands for
+  // two clubs in different tables is resolved by the table the file's other codes come from.
+  std::vector<FileTeam*> teamsOf(const Columns& columns) {
+    std::vector<FileTeam*> rowTeams;
+    rowTeams.reserve(csv_.rows.size());
+    for (const CsvRow& row : csv_.rows) {
+      const std::string_view text = cell(row, columns.team);
+      auto [it, added] = teams_.try_emplace(text);
+      if (added) {
+        it->second.firstLine = row.line;
+        teamOrder_.push_back(text);
+      }
+      ++it->second.rows;
+      rowTeams.push_back(&it->second);
+    }
+    const ClubList& clubs = league_.clubs;
+    // The tables of the codes that name one club and come from one table only.
+    int votes[2] = {0, 0};
+    std::vector<std::string_view> shared;
+    for (const std::string_view text : teamOrder_) {
+      FileTeam& t = teams_.at(text);
+      const std::vector<ClubList::Match> matches = clubs.matches(text);
+      if (matches.size() > 1) {
+        shared.push_back(text);
+        continue;
+      }
+      if (matches.size() == 1) {
+        const ClubList::Match& m = matches.front();
+        t.key = clubKey(m.club);
+        t.known = true;
+        if (!m.byName && m.tables == kLeagueCodes) votes[0] += t.rows;
+        if (!m.byName && m.tables == kRetrosheetCodes) votes[1] += t.rows;
+        continue;
+      }
+      t.key = matchKey(text);
+      t.known = rosterTeams_.count(t.key) > 0;
+    }
+    const unsigned table = votes[0] > 0 && votes[1] == 0   ? kLeagueCodes
+                           : votes[1] > 0 && votes[0] == 0 ? kRetrosheetCodes
+                                                           : kNotACode;
+    for (const std::string_view text : shared) {
+      FileTeam& t = teams_.at(text);
+      const std::optional<std::size_t> club =
+          table == kNotACode ? std::nullopt : clubs.find(text, table);
+      if (!club) {
+        std::string which;
+        for (const ClubList::Match& m : clubs.matches(text))
+          which += (which.empty() ? "" : " or ") + quoted(clubs[m.club].text);
+        throw ImportError(t.firstLine,
+                          "team " + quoted(text) + " can be " + which +
+                              ", and the file's other teams do not tell which table of "
+                              "codes it uses");
+      }
+      t.key = clubKey(*club);
+      t.known = true;
+    }
+    return rowTeams;
+  }
+
+  void gather(const CsvRow& row, FileTeam& fileTeam, const Columns& columns) {
     const std::array<Exact, kStatCount> numbers = numbersOf(row, columns);
     const bool pitcher = columns.pos >= 0 && matchKey(cell(row, columns.pos)) == kPitcherPosition;
-    const std::string team = matchKey(cell(row, columns.team));
+    const std::string& team = fileTeam.key;
     const std::vector<int>* slots = nullptr;
     if (pitcher) {
       auto it = staffs_.find(team);
@@ -334,6 +422,7 @@ class Day {
     }
     if (slots == nullptr) {
       ++skipped_;
+      ++fileTeam.skipped;
       return;
     }
     if (slots->size() > 1) {
@@ -424,6 +513,9 @@ class Day {
   std::unordered_map<std::string, std::vector<int>> staffs_;   // by team
   std::unordered_map<std::string, std::vector<int>> batters_;  // by team and name
   std::vector<Gathered> gathered_;                             // by PlayerTable slot
+  std::unordered_set<std::string> rosterTeams_;                // the roster's team keys
+  std::unordered_map<std::string_view, FileTeam> teams_;       // by the file's text
+  std::vector<std::string_view> teamOrder_;                    // as the file first gives them
   int skipped_ = 0;
 };
 
@@ -468,6 +560,11 @@ LoadedLeague loadLeague(FileStore& files) {
   if (league.ownerCount == 0) throw LeagueFilesError("OWNERMAS holds no owners");
   league.playerCount = loadMasterFile(kPlayerMaster, [&] { return loadPlayers(s); });
   if (league.playerCount == 0) throw LeagueFilesError("TMPLAYER holds no players");
+  try {
+    league.clubs = loadClubList(files);
+  } catch (const LeagueError& e) {
+    throw LeagueFilesError(std::string(kClubFileName) + " cannot be read: " + e.what());
+  }
   league.owners = std::move(s.owners);
   league.players = std::move(s.players);
   return league;
@@ -504,7 +601,14 @@ std::string daySummaryText(const DaySummary& summary) {
     }
     out += "; " + shown(v.points) + " points\n";
   }
-  out += "rows skipped as not rostered: " + std::to_string(summary.skippedRows) + "\n";
+  int unknownRows = 0;
+  for (const auto& [text, rows] : summary.unknownTeams) {
+    out += "rows skipped, team " + quoted(text) +
+           " is no club of the league's list: " + std::to_string(rows) + "\n";
+    unknownRows += rows;
+  }
+  out +=
+      "rows skipped as not rostered: " + std::to_string(summary.skippedRows - unknownRows) + "\n";
   return out;
 }
 

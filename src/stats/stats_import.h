@@ -6,8 +6,13 @@
 // cell is 0. A row whose pos is P is a pitcher: its h, r, bb and so go to the pitching staff
 // of its team (the roster entry of code "P" named "PITCHING STAFF"). Every other row is a
 // batter: its ab, r, h, rbi and hr go to the batting entry of its team and name. Teams and
-// names match ignoring case, leading and trailing blanks and repeated blanks. A row that
-// matches no roster entry is skipped and counted; one that matches two is an error.
+// names match ignoring case, leading and trailing blanks and repeated blanks. A team is also
+// matched through the league's club list: a club's text, full name, nickname, codes and
+// earlier names (league/club_list.h) all stand for the club, so "St. Louis Cardinals", "STL"
+// and "SLN" find the roster's "ST.LOUIS CARDS". A code that two clubs share in different code
+// tables is taken from the table the file's other codes come from, or refused when they do
+// not tell. A row that matches no roster entry is skipped and counted (a team that is no club
+// of the list by its own count); one that matches two is an error.
 //
 // The day is the run the operator would have typed: every roster entry with rows is entered
 // once, in roster order. A staff's rows are its pitchers, one form each, in file order. A
@@ -27,6 +32,7 @@
 #include <string_view>
 #include <vector>
 
+#include "league/club_list.h"
 #include "league/file_store.h"
 #include "league/records.h"
 #include "stats/csv_reader.h"
@@ -47,14 +53,16 @@ struct LeagueFilesError : std::runtime_error {
 
 // The league as a stats-entry run loads it.
 struct LoadedLeague {
+  ClubList clubs = builtIn1990Clubs();
   OwnerTable owners;
   int ownerCount = 0;
   PlayerTable players;
   int playerCount = 0;
 };
 
-// The run's own loads of OWNERMAS and TMPLAYER. A LeagueFilesError names the file that is
-// missing, damaged or unreadable, or says that there are no owners or no players to credit.
+// The run's own loads of OWNERMAS and TMPLAYER, and the league's club list. A LeagueFilesError
+// names the file that is missing, damaged or unreadable, or says that there are no owners or no
+// players to credit.
 LoadedLeague loadLeague(FileStore& files);
 
 // One roster entry of the day.
@@ -80,6 +88,9 @@ struct DaySummary {
   std::vector<CreditedEntry> entries;  // in roster order
   int rows = 0;
   int skippedRows = 0;  // rows that match no roster entry
+  // Of them, the team texts that are no club of the league's list (nor any roster entry's
+  // team), each with its rows, in the order the file first gives them.
+  std::vector<std::pair<std::string, int>> unknownTeams;
 };
 
 // The new bytes of the four files and what they credit.

@@ -14,6 +14,7 @@
 
 #include "app/main/console_program.h"
 #include "gtest/gtest.h"
+#include "league/club_file.h"
 #include "league/posix_file_store.h"
 #include "reports/fixture_league.h"
 #include "support/child_process.h"
@@ -29,7 +30,7 @@ struct Place {
 
 std::vector<Place> places() {
   std::vector<Place> all;
-  for (const char* file : {"OWNERMAS", "TMPLAYER", "TMSTATS.TMP", "DAILYTOT.TMP"})
+  for (const char* file : {"OWNERMAS", "TMPLAYER", "TMSTATS.TMP", "DAILYTOT.TMP", "CLUBLIST"})
     for (const char* kind : {"Fifo", "Device", "Folder", "Link", "TooLarge"})
       all.push_back({file, kind});
   return all;
@@ -47,6 +48,8 @@ TEST_P(HostileStartUp, OneLineNamingTheFileAndStatusOne) {
   league.write(dir);
   dir.write("TMSTATS.TMP", fixtureStatsFile());
   dir.write("DAILYTOT.TMP", fixtureDailyTotalsFile());
+  if (std::string(GetParam().file) == kClubFile.name)
+    dir.write(kClubFile.name, clubFileBytes(todaysClubs()));
   const std::string place = dir.file(GetParam().file);
   ASSERT_EQ(::unlink(place.c_str()), 0);
   const std::string kind = GetParam().kind;

@@ -8,6 +8,7 @@
 #include "app/commands/command.h"
 #include "app/commands/daily_reprint.h"
 #include "app/commands/exit_status.h"
+#include "app/version.h"
 #include "export/exports.h"
 #include "export/league_history.h"
 #include "export/season_fixture.h"
@@ -199,11 +200,18 @@ class ExportCommands : public ::testing::Test {
 
 TEST_F(ExportCommands, UsageErrors) {
   for (const std::vector<std::string>& words :
-       std::vector<std::vector<std::string>>{{}, {"a", "b"}, {"--all"}, {""}}) {
+       std::vector<std::vector<std::string>>{{},
+                                             {"a", "b"},
+                                             {"--all"},
+                                             {""},
+                                             {"a", "--title"},
+                                             {"a", "--title", ""},
+                                             {"a", "--title=A", "--title", "B"},
+                                             {"--title", "A"}}) {
     CommandRun r = run(kExportCommand, dir.path(), words);
     EXPECT_EQ(r.status, kExitUsage);
     EXPECT_TRUE(r.err.starts_with("league: ")) << r.err;
-    EXPECT_NE(r.err.find("usage: league export DIR\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("usage: league export DIR [--title TEXT]\n"), std::string::npos) << r.err;
   }
   for (const std::vector<std::string>& words :
        std::vector<std::vector<std::string>>{{},
@@ -230,6 +238,23 @@ TEST_F(ExportCommands, ExportWritesTheFiveFilesAndChangesNoFileOfTheLeague) {
             "2,1,SMITH,SLUGGERS,120,31\r\n"
             "2,3,brown,bombers,120,1234\r\n"
             "4,2,JOHNSON-WORTHINGTON-SMYTHE,THE MIGHTY CASEYS AT BAT,-15,-7\r\n");
+  expectFolderUnchanged();
+}
+
+TEST_F(ExportCommands, ThePagesTitleIsTheOneGivenOrTheDefault) {
+  for (const auto& [words, title] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+           {{out.file("a")}, "Fantasy baseball league"},
+           {{out.file("b"), "--title", "Hot Stove & Co"}, "Hot Stove &amp; Co"},
+           {{"--title=-Ninth-", out.file("c")}, "-Ninth-"}}) {
+    CommandRun r = run(kExportCommand, dir.path(), words);
+    ASSERT_EQ(r.status, kExitSuccess) << r.err;
+    std::string page = *out.read(words[0].starts_with("--")
+                                     ? "c/index.html"
+                                     : words[0].substr(out.path().size() + 1) + "/index.html");
+    EXPECT_NE(page.find("<title>" + title + "</title>"), std::string::npos) << title;
+    EXPECT_NE(page.find("<h1>" + title + "</h1>"), std::string::npos) << title;
+    EXPECT_NE(page.find("league " + std::string(kProgramVersion) + "</footer>"), std::string::npos);
+  }
   expectFolderUnchanged();
 }
 

@@ -170,5 +170,74 @@ TEST_F(ExportFromJournal, AnExportBesideAProgramThatCommits) {
   EXPECT_NE(r.out.find("393 stats days"), std::string::npos) << r.out;
 }
 
+// The page's roster log, read from a real journal, is the history's accounts of this season's
+// roster moves, newest first, each dated by its commit.
+TEST(ExportRosterLog, IsTheHistorysAccountsOfTheSeasonsRosterMoves) {
+  TempDir dir, out;
+  auto roster = [](std::vector<PlayerRecord> players) {
+    return FolderState{{"TMPLAYER", playersFile(players)}};
+  };
+  const PlayerRecord jones = player(1, "R", "JONES", "BOSTON RED SOX", {});
+  const PlayerRecord smith = player(2, "R", "SMITH", "CHICAGO CUBS", {});
+  PlayerRecord smithMoved = smith, smithI = smith;
+  smithMoved.ownerNumber = 1;
+  smithI.ownerNumber = 1;
+  smithI.positionCode = "I";
+  {
+    auto j = Journal::openForWriting(dir.path());
+    auto commit = [&](std::string what, FolderState files, bool seasonStart = false) {
+      ASSERT_EQ(j->record({{std::move(what), std::move(files), seasonStart}}).size(), 1u);
+    };
+    // Last season's move is not this season's.
+    commit("new year", {{"OWNERMAS", ownersFile(owners(0, 0))}, {"TMPLAYER", playersFile({})}},
+           true);                                                              // 1
+    commit("player entry", roster({player(2, "R", "OLD", "N.Y. METS", {})}));  // 2
+    commit("new year", {{"OWNERMAS", ownersFile(owners(0, 0))}, {"TMPLAYER", playersFile({})}},
+           true);                                    // 3
+    commit("player entry", roster({jones, smith}));  // 4
+    FolderState day = dayState("MAY 1", 5, 3, 5, 3);
+    PlayerRecord scored = jones, scoredSmith = smith;
+    scored.totalPoints = 5;
+    scoredSmith.totalPoints = 3;
+    day["TMPLAYER"] = playersFile({scored, scoredSmith});
+    commit("stats MAY 1", day);  // 5
+    smithMoved.totalPoints = smithI.totalPoints = 3;
+    commit("player update", roster({scored, smithMoved}));  // 6
+    commit("player update", roster({scored, smithI}));      // 7
+    commit("undo 7", roster({scored, smithMoved}));         // 8
+    commit("owner update", {{"OWNERMAS", ownersFile({{1, "ANN", "555-0101", "ACES", 5},
+                                                     {2, "BOB B.", "555-0102", "BEARS", 3}})}});
+  }
+  CommandRun history = run(kHistoryCommand, dir.path(), {});
+  ASSERT_EQ(history.status, kExitSuccess) << history.err;
+  ASSERT_EQ(run(kExportCommand, dir.path(), {out.file("site")}).status, kExitSuccess);
+  std::string page = *out.read("site/index.html");
+  std::vector<std::string> log;
+  for (std::size_t at = page.find("<span class=\"move\">"); at != std::string::npos;
+       at = page.find("<span class=\"move\">", at + 1)) {
+    std::size_t start = at + 19;
+    log.push_back(page.substr(start, page.find("</span>", start) - start));
+  }
+  const std::string arrow = "\xE2\x86\x92";
+  const std::vector<std::string> expected = {
+      "SMITH (CHICAGO CUBS): code I " + arrow + " R",      // 8
+      "SMITH (CHICAGO CUBS): code R " + arrow + " I",      // 7
+      "SMITH (CHICAGO CUBS): owner 2 " + arrow + " 1",     // 6
+      "JONES (BOSTON RED SOX) added for owner 1, code R",  // 4
+      "SMITH (CHICAGO CUBS) added for owner 2, code R",    // 4
+  };
+  EXPECT_EQ(log, expected);
+  // Each is a line of the history's account; last season's move is in the history only.
+  for (const std::string& line : expected)
+    EXPECT_NE(history.out.find("\n      " + line + "\n"), std::string::npos) << line;
+  EXPECT_NE(history.out.find("\n      OLD (N.Y. METS) added for owner 2, code R\n"),
+            std::string::npos);
+  // Each dated by its commit.
+  std::size_t dated = 0;
+  for (std::size_t at = page.find("<li><time>"); at != std::string::npos;
+       at = page.find("<li><time>", at + 1))
+    ++dated;
+  EXPECT_EQ(dated, expected.size());
+}
 }  // namespace
 }  // namespace league::testing

@@ -15,6 +15,7 @@
 #include "export/plain_number.h"
 #include "export/season_days.h"
 #include "export/season_fixture.h"
+#include "league/club_file.h"
 #include "support/child_process.h"
 #include "support/crash_points.h"
 #include "support/temp_dir.h"
@@ -267,7 +268,12 @@ TEST(ExportJson, ShapeAndNumbers) {
   EXPECT_EQ(doc["commit"], 9);
   std::vector<std::string> keys;
   for (auto& [k, v] : doc.items()) keys.push_back(k);
-  EXPECT_EQ(keys, (std::vector<std::string>{"format", "commit", "standings", "players", "days"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"format", "commit", "standings", "players", "days",
+                                            "clubList", "clubs"}));
+  // A league without a list of its own: the built-in 26 of 1990.
+  EXPECT_EQ(doc["clubList"], "1990");
+  ASSERT_EQ(doc["clubs"].size(), 26u);
+  EXPECT_EQ(doc["clubs"][20], "ST.LOUIS CARDS");
 
   auto& first = doc["standings"][0];
   EXPECT_EQ(first, nlohmann::ordered_json::parse(R"({"rank":1,"teamNumber":3,"ownerName":"CY 'C'",
@@ -331,6 +337,86 @@ TEST(ExportPage, TextsAreEscaped) {
   EXPECT_EQ(page.find("<b>A"), std::string::npos);
   EXPECT_NE(page.find("&lt;b&gt;A&amp;B&lt;/b&gt;"), std::string::npos);
   EXPECT_NE(page.find("T&#39;S"), std::string::npos);
+}
+
+// A league of today's list: league.json names its clubs, and the page writes a roster entry's
+// team as the list writes it, whatever name the file gives it.
+TEST(ExportClubs, TodaysListInTheJsonAndItsTextsOnThePage) {
+  LeagueSnapshot s;
+  s.owners = ownersFile({owner(1, "ANN", "ACES", 1)});
+  s.players = playersFile({PlayerRecord{1, "R", "GOLDSCHMIDT", "St. Louis Cardinals"},
+                           PlayerRecord{1, "R", "NOBODY", "SPRINGFIELD"}});
+  s.clubs = clubFileBytes(todaysClubs());
+  const LeagueView v = viewOf(s);
+  auto doc = nlohmann::json::parse(leagueJson(v));
+  EXPECT_EQ(doc["clubList"], "today");
+  ASSERT_EQ(doc["clubs"].size(), 30u);
+  EXPECT_EQ(doc["clubs"][0], "ARIZ. DIAMONDBACKS");
+  EXPECT_EQ(doc["clubs"][29], "WASH. NATIONALS");
+  // The roster's own bytes stay as the file holds them.
+  EXPECT_EQ(doc["players"][0]["mlbTeam"], "St. Louis Cardinals");
+  const std::string page = seasonPage(v);
+  EXPECT_NE(page.find(">ST.LOUIS CARDS<"), std::string::npos);
+  EXPECT_EQ(page.find("St. Louis Cardinals"), std::string::npos);
+  EXPECT_NE(page.find(">SPRINGFIELD<"), std::string::npos);
+
+  s.clubs = clubFileBytes(std::vector<std::string>{"NORTH", "SOUTH"});
+  EXPECT_EQ(nlohmann::json::parse(leagueJson(viewOf(s)))["clubList"], "own");
+  // The 1990 list leaves every text as the file holds it.
+  s.clubs.reset();
+  EXPECT_NE(seasonPage(viewOf(s)).find(">St. Louis Cardinals<"), std::string::npos);
+  s.clubs = "\"NORTH\"\r\n";
+  EXPECT_THROW(viewOf(s), LeagueError);
+}
+
+// The rank each owner held after the day before the latest: by the same rule as the
+// standings, and none for an owner who was not in the league yet.
+TEST(ExportStandings, TheRankOfTheDayBefore) {
+  LeagueView v = viewOf(smallLeague());
+  std::vector<std::pair<float, std::optional<int>>> got;
+  for (const Standing& s : v.standings) got.emplace_back(s.owner.teamNumber, s.rankBefore);
+  EXPECT_EQ(got,
+            (std::vector<std::pair<float, std::optional<int>>>{{3, std::nullopt}, {1, 1}, {2, 2}}));
+  // The page says so, in signs and in words.
+  std::string page = seasonPage(v);
+  EXPECT_NE(page.find("<span aria-hidden=\"true\">new</span><span class=\"vh\">not ranked the "
+                      "day before</span>"),
+            std::string::npos);
+  EXPECT_NE(page.find("<span aria-hidden=\"true\">\u2013</span><span class=\"vh\">no "
+                      "change</span>"),
+            std::string::npos);
+}
+
+// A roster as an owner reads it: each entry's club, short on a phone unless two clubs share
+// the short name, its code in words, and a total that adds up.
+TEST(ExportPage, RostersSpellOutCodesAndAddUp) {
+  LeagueSnapshot s;
+  s.owners = ownersFile({owner(1, "ANN", "ACES", 132)});
+  s.players = playersFile({
+      {1, "P", "PITCHING STAFF", "CHICAGO CUBS", 0, 0, 0, 0, 0, 0, 100},
+      {1, "R", "JONES", "BOSTON RED SOX", 0, 0, 0, 0, 0, 0, 32},
+      {1, "I", "WHITE", "IOWA CUBS", 0, 0, 0, 0, 0, 0, 50},
+      {1, "P", "SMITH", "OAKLAND A'S", 0, 0, 0, 0, 0, 0, 0},
+  });
+  std::string page = seasonPage(viewOf(s));
+  for (const char* expected : {
+           ">pitching staff</td>",
+           ">batter</td>",
+           ">batter, not credited</td>",
+           "<span class=\"full\">CHICAGO CUBS</span><span class=\"short\">CHICAGO CUBS</span>",
+           "<span class=\"short\">RED SOX</span>",
+           "<span class=\"short\">OAKLAND A&#39;S</span>",
+           ">132 points credited; 50 more on I entries, not credited<",
+       })
+    EXPECT_NE(page.find(expected), std::string::npos) << expected;
+  EXPECT_EQ(page.find("by entries since moved"), std::string::npos);
+
+  // An entry given away after it scored: the owner keeps its points, and the total says so.
+  s.owners = ownersFile({owner(1, "ANN", "ACES", 150)});
+  EXPECT_NE(seasonPage(viewOf(s)).find(">150 points credited (132 by these entries, 18 by entries "
+                                       "since moved, recoded or changed); 50 more on I entries, "
+                                       "not credited<"),
+            std::string::npos);
 }
 
 TEST(ExportPage, PrintsOnBothPaperSizes) {

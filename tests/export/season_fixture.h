@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "export/commit_account.h"
 #include "export/league_snapshot.h"
 #include "league/record_format.h"
 #include "stats/per_day_files.h"
@@ -17,7 +18,12 @@ struct MadeUpSeason {
   // dayPoints[d][o]: owner o's points on day d.
   std::vector<std::vector<float>> dayPoints;
   std::vector<std::string> dates;
+  // The latest day's entries: for each, the player's index and the entry's points.
+  std::vector<std::pair<std::size_t, float>> latestEntries;
 };
+
+// When the made-up season's first day was committed; each day after it a day later.
+inline constexpr std::int64_t kFirstDayTime = 1775000000;
 
 inline std::string ownersFile(const std::vector<OwnerRecord>& owners) {
   std::string bytes;
@@ -83,6 +89,9 @@ inline MadeUpSeason madeUpSeason(int owners, int players, int days) {
   }
   for (int o = 0; o < owners; ++o)
     s.owners[static_cast<std::size_t>(o)].seasonPoints = season[static_cast<std::size_t>(o)];
+  if (days > 0)
+    for (std::size_t i = 0; i < s.players.size(); ++i)
+      if (next(3) != 0) s.latestEntries.push_back({i, static_cast<float>(next(50)) - 6});
   for (PlayerRecord& p : s.players) {
     p.runs = static_cast<float>(next(90));
     p.hits = static_cast<float>(next(180));
@@ -93,6 +102,46 @@ inline MadeUpSeason madeUpSeason(int owners, int players, int days) {
     p.totalPoints = static_cast<float>(next(900));
   }
   return s;
+}
+
+// The roster moves of such a season, newest first, as the accounts of its commits give them:
+// the draft in two player entries before the first day, then, in midseason, an entry given to
+// its owner by another and an entry's code changed to I.
+inline std::vector<RosterMove> rosterLogOf(const MadeUpSeason& s) {
+  std::vector<RosterMove> log;
+  if (s.players.size() < 12 || s.owners.size() < 2) return log;
+  auto filesOf = [](std::vector<PlayerRecord> roster) {
+    return FolderState{{"TMPLAYER", playersFile(roster)}};
+  };
+  std::vector<PlayerRecord> drafted;
+  for (const PlayerRecord& p : s.players) {
+    PlayerRecord fresh = p;
+    fresh.runs = fresh.hits = fresh.rbi = fresh.homeRuns = fresh.walks = 0;
+    fresh.atBatsOrStrikeouts = fresh.totalPoints = 0;
+    drafted.push_back(fresh);
+  }
+  std::vector<PlayerRecord> firstPart(drafted.begin(), drafted.end() - 2);
+  std::vector<PlayerRecord> now = s.players;
+  std::vector<PlayerRecord> beforeMove = now;
+  beforeMove[4].ownerNumber = beforeMove[4].ownerNumber == 1 ? 2 : 1;
+  std::vector<PlayerRecord> beforeCode = now;
+  beforeCode[10].positionCode = "R";
+  struct Commit {
+    std::int64_t number, time;
+    std::string what;
+    FolderState before, after;
+  };
+  const std::int64_t day = 86400;
+  const std::vector<Commit> commits = {
+      {1, kFirstDayTime - 2 * day, "player entry", {}, filesOf(firstPart)},
+      {2, kFirstDayTime - day, "player entry", filesOf(firstPart), filesOf(drafted)},
+      {50, kFirstDayTime + 40 * day + 3600, "player update", filesOf(beforeMove), filesOf(now)},
+      {90, kFirstDayTime + 80 * day + 7200, "player update", filesOf(beforeCode), filesOf(now)},
+  };
+  for (auto c = commits.rbegin(); c != commits.rend(); ++c)
+    for (const AccountLine& line : commitAccount(c->what, c->before, c->after))
+      if (line.rosterMove) log.push_back({c->number, c->time, line.text});
+  return log;
 }
 
 // The snapshot such a season leaves: the latest files, and each day with the owners' file
@@ -111,8 +160,17 @@ inline LeagueSnapshot snapshotOf(const MadeUpSeason& s) {
     day.date = s.dates[d];
     day.dailyTotals = dailyTotalsFile(s.dates[d], running, s.dayPoints[d]);
     day.owners = ownersFile(running);
+    day.time = kFirstDayTime + static_cast<std::int64_t>(d) * 86400;
     snap.days.push_back(std::move(day));
   }
+  std::string entries;
+  for (const auto& [i, points] : s.latestEntries) {
+    const PlayerRecord& p = s.players[i];
+    StatsEntry e{p.ownerNumber, p.positionCode, p.playerName, p.mlbTeam, 1, 2, 1, 0, 0, 4, points};
+    entries += statsEntryLines(e);
+  }
+  if (!s.dayPoints.empty()) snap.latestStats = entries;
+  snap.rosterLog = rosterLogOf(s);
   return snap;
 }
 

@@ -1,7 +1,9 @@
-// The season page in a real browser: headless Chromium renders index.html, and the tests read
-// the DOM it built, take screenshots at a phone's and a desktop's width, measure what sticks
-// out at the phone's width, and print the page on A4 and on Letter. Skipped, with a message,
-// where Chromium is not installed.
+// The season page in a real browser: headless Chromium lays out index.html at a phone's and a
+// desktop's size, and a script of the test's own measures what it laid out (text boxes that
+// touch, the charts' labels, the standings, the rosters' totals, the roster log, anything that
+// sticks out); axe-core checks its accessibility; screenshots are kept for a person to look
+// at; and the page is printed on A4 and on Letter. Skipped, with a message, where Chromium
+// (or, for its one test, axe-core) is not installed.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -12,10 +14,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <thread>
 
+#include "export/commit_account.h"
 #include "export/exports.h"
 #include "export/season_fixture.h"
 #include "support/temp_dir.h"
@@ -135,114 +140,77 @@ std::vector<std::string> captures(const std::string& text, const std::string& be
   return out;
 }
 
-std::vector<std::string> words(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string w; in >> w;) out.push_back(w);
-  return out;
+// Where a file of the run is kept for a person to look at: the tests' output folder in the
+// build tree, made when missing.
+std::string keptFile(const std::string& name) {
+  std::string dir = std::string(LEAGUE_TEST_OUTPUT_DIR) + "/season-page";
+  std::filesystem::create_directories(dir);
+  return dir + "/" + name;
 }
 
-// The part of the DOM from an opening mark to the next closing one.
-std::string between(const std::string& text, const std::string& open, const std::string& close) {
-  auto start = text.find(open);
-  if (start == std::string::npos) return "";
-  auto end = text.find(close, start);
-  return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+// axe-core, where the set-up installs it under the source tree, or where LEAGUE_AXE_CORE says.
+std::optional<std::string> findAxe() {
+  if (const char* env = std::getenv("LEAGUE_AXE_CORE"); env && *env)
+    return ::access(env, R_OK) == 0 ? std::optional<std::string>(env) : std::nullopt;
+  std::string path = std::string(LEAGUE_SOURCE_DIR) + "/.deps/node_modules/axe-core/axe.min.js";
+  if (::access(path.c_str(), R_OK) == 0) return path;
+  return std::nullopt;
 }
 
-class SeasonPageInBrowser : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::optional<std::string> program = findChromium();
-    if (!program) GTEST_SKIP() << "chromium is not installed: the season page is not rendered";
-    browser.emplace(*program);
-  }
-
-  // Writes the page of a made-up season; returns its path.
-  std::string page(const MadeUpSeason& season, const std::string& name, std::string extra = "") {
-    std::string html = seasonPage(viewOf(snapshotOf(season)));
-    if (!extra.empty()) html.insert(html.rfind("</body>"), extra);
-    dir.write(name, html);
-    return dir.file(name);
-  }
-
-  TempDir dir;
-  std::optional<Browser> browser;
-};
-
-const MadeUpSeason& fullSeason() {
-  static const MadeUpSeason season = madeUpSeason(20, 200, 162);
-  return season;
+// The number a cell shows: "1,234" is 1234.
+double shown(std::string text) {
+  text.erase(std::remove(text.begin(), text.end(), ','), text.end());
+  return std::stod(text);
 }
 
-TEST_F(SeasonPageInBrowser, AWholeSeasonRenders) {
-  const MadeUpSeason& season = fullSeason();
-  std::string dom = browser->dumpDom(page(season, "index.html"));
-  ASSERT_FALSE(dom.empty());
-
-  // The standings in order: highest season points first, equal points in team-number order.
-  std::vector<OwnerRecord> expected = season.owners;
-  std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) {
-    return a.seasonPoints != b.seasonPoints ? a.seasonPoints > b.seasonPoints
-                                            : a.teamNumber < b.teamNumber;
-  });
-  std::vector<std::string> expectedNames;
-  for (const OwnerRecord& o : expected) expectedNames.push_back(o.ownerName);
-  std::string standings = between(dom, "<section id=\"standings\">", "</section>");
-  EXPECT_EQ(captures(standings, "<span class=\"owner\">", "<"), expectedNames);
-  EXPECT_EQ(captures(standings, "<tr><td class=\"num\">", "<").front(), "1");
-
-  // Every owner in the legend, and on the chart a line with a point for every day.
-  std::string chart = between(dom, "<section id=\"season-chart\">", "</section>");
-  std::vector<std::string> legend =
-      captures(between(chart, "<ol class=\"legend\">", "</ol>"), "<span class=\"owner\">", "<");
-  EXPECT_EQ(legend, expectedNames);
-  std::vector<std::string> lines = captures(chart, "<polyline ", ">");
-  ASSERT_EQ(lines.size(), 20u);
-  double lastY = -1;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    std::vector<std::string> vertices = words(captures(lines[i], "points=\"", "\"").at(0));
-    EXPECT_EQ(vertices.size(), 162u) << lines[i].substr(0, 60);
-    // Lines come in the order of the standings: each one ends no higher than the one before.
-    double y = std::stod(vertices.back().substr(vertices.back().find(',') + 1));
-    EXPECT_GE(y, lastY);
-    lastY = y;
-  }
-  EXPECT_NE(chart.find(">Stats day</text>"), std::string::npos);
-  EXPECT_NE(chart.find(">Season points</text>"), std::string::npos);
-
-  // The latest day, and a roster for every owner holding every player.
-  EXPECT_NE(dom.find("<h2>Day 162: DAY 162 OF THE SEASON</h2>"), std::string::npos);
-  std::string rosters = between(dom, "<section id=\"rosters\">", "</section>\n</main>");
-  EXPECT_EQ(captures(rosters, "<div class=\"roster\">", "<").size(), 20u);
-  EXPECT_EQ(captures(rosters, "<tr><td class=\"text\">", "<").size(), 200u);
+std::string grouped(float x) {
+  return groupedNumber(x);
 }
 
-TEST_F(SeasonPageInBrowser, AnEmptyLeagueRenders) {
-  std::string dom = browser->dumpDom(page(madeUpSeason(0, 0, 0), "empty.html"));
-  ASSERT_FALSE(dom.empty());
-  EXPECT_NE(dom.find("No stats day yet this season."), std::string::npos);
-  EXPECT_NE(dom.find("No teams yet."), std::string::npos);
-  EXPECT_EQ(dom.find("<polyline"), std::string::npos);
-  EXPECT_EQ(dom.find("<table"), std::string::npos);
-}
-
-// Screenshots at a phone's and a desktop's width, for a whole season and an empty league.
-TEST_F(SeasonPageInBrowser, Screenshots) {
-  for (auto [name, season] :
-       {std::pair{"season", fullSeason()}, std::pair{"empty", madeUpSeason(0, 0, 0)}}) {
-    std::string file = page(season, std::string(name) + ".html");
-    for (auto [width, height] : {std::pair{390, 844}, std::pair{1280, 900}}) {
-      std::string shot = dir.file(std::string(name) + "-" + std::to_string(width) + ".png");
-      browser->run({"--window-size=" + std::to_string(width) + "," + std::to_string(height),
-                    "--hide-scrollbars", "--screenshot=" + shot, "file://" + file});
-      std::string png = slurp(shot);
-      EXPECT_EQ(pngSize(png), std::pair(width, height)) << shot;
-      // A page drawn, not a blank: its image does not compress to almost nothing.
-      EXPECT_GT(png.size(), 5000u) << shot;
+// What the test's own script measures in the page, laid out in a frame of the given width:
+// the widths, every chart's text boxes that touch, its day labels, and the standings, rosters
+// and roster log as the reader sees them.
+constexpr std::string_view kMeasure = R"(
+<script>
+window.addEventListener('load', () => {
+  const d = document.getElementById('f').contentDocument;
+  const shown = e => { const r = e.getBoundingClientRect(); return r.width > 0 && r.height > 0; };
+  const text = (e, s) => { const x = e.querySelector(s); return x ? x.textContent : null; };
+  const out = { pageWidth: d.documentElement.scrollWidth, frameWidth: d.documentElement.clientWidth,
+    scrolling: [...d.querySelectorAll('.scroll')].filter(e => e.scrollWidth > e.clientWidth).length,
+    tables: d.querySelectorAll('table').length, charts: [] };
+  for (const svg of d.querySelectorAll('svg.chart')) {
+    if (!shown(svg)) continue;
+    const frame = svg.getBoundingClientRect();
+    const boxes = [...svg.querySelectorAll('text')].filter(shown)
+        .map(t => [t.textContent, t.getBoundingClientRect()]);
+    const touching = [], outside = [];
+    for (let i = 0; i < boxes.length; ++i) {
+      const a = boxes[i][1];
+      if (a.left < frame.left - 0.5 || a.right > frame.right + 0.5 || a.top < frame.top - 0.5 ||
+          a.bottom > frame.bottom + 0.5) outside.push(boxes[i][0]);
+      for (let j = i + 1; j < boxes.length; ++j) {
+        const b = boxes[j][1];
+        if (a.left < b.right - 0.5 && b.left < a.right - 0.5 && a.top < b.bottom - 0.5 &&
+            b.top < a.bottom - 0.5) touching.push(boxes[i][0] + ' / ' + boxes[j][0]);
+      }
     }
+    out.charts.push({ id: svg.id, touching, outside, texts: boxes.length,
+      dayLabels: [...svg.querySelectorAll('.day-label')].map(t => t.textContent),
+      names: [...svg.querySelectorAll('.name')].map(t => t.textContent),
+      vertices: [...svg.querySelectorAll('polyline')].map(l => l.points.numberOfItems) });
   }
-}
+  out.standings = [...d.querySelectorAll('#standings tbody tr')].map(tr => ({
+    rank: text(tr, '.rank'), owner: text(tr, '.owner'),
+    change: [...tr.querySelector('.change').children].map(c => c.textContent) }));
+  out.rosters = [...d.querySelectorAll('.roster')].map(r => ({
+    owner: text(r, 'h3 .owner'), points: text(r, 'h3 .points'), total: text(r, '.total'),
+    rows: [...r.querySelectorAll('tbody tr')].map(tr => [text(tr, '.code'), text(tr, 'td.points'),
+        [...tr.querySelectorAll('.club span')].filter(shown).map(s => s.textContent).join('|')]) }));
+  out.log = [...d.querySelectorAll('#roster-log .move')].map(e => e.textContent);
+  document.getElementById('out').textContent = JSON.stringify(out).replace(/</g, '\\u003c');
+});
+</script>)";
 
 std::string attributeEscaped(const std::string& text) {
   std::string out;
@@ -257,45 +225,302 @@ std::string attributeEscaped(const std::string& text) {
   return out;
 }
 
-// At a phone's width nothing sticks out sideways and no table needs scrolling. The browser's
-// window is never narrower than 500 pixels, so the page is laid out in a frame of the phone's
-// width inside a page of the test's own, whose script measures what the browser laid out.
-TEST_F(SeasonPageInBrowser, NothingSticksOutAtAPhonesWidth) {
-  // The longest texts the keyboard allows, without a blank to break them at.
+// The text of the element with id `id` in a dumped DOM (a script's text is dumped as it is).
+std::string scriptText(const std::string& dom, const std::string& id) {
+  std::string open = "<script type=\"application/json\" id=\"" + id + "\">";
+  std::size_t at = dom.find(open);
+  if (at == std::string::npos) return "";
+  at += open.size();
+  return dom.substr(at, dom.find("</script>", at) - at);
+}
+
+class SeasonPageInBrowser : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::optional<std::string> program = findChromium();
+    if (!program) GTEST_SKIP() << "chromium is not installed: the season page is not rendered";
+    browser.emplace(*program);
+  }
+
+  static std::string html(const MadeUpSeason& season) {
+    PageOptions options;
+    options.title = "The Hot Stove League";
+    options.version = "2.01";
+    return seasonPage(viewOf(snapshotOf(season)), options);
+  }
+
+  // Writes the page of a made-up season; returns its path.
+  std::string page(const MadeUpSeason& season, const std::string& name, std::string extra = "") {
+    std::string bytes = html(season);
+    if (!extra.empty()) bytes.insert(bytes.rfind("</body>"), extra);
+    dir.write(name, bytes);
+    return dir.file(name);
+  }
+
+  // The page laid out `width` pixels wide, as the measuring script saw it.
+  nlohmann::json measure(const std::string& page, int width, int height) {
+    std::string probe =
+        "<!DOCTYPE html><html><body style=\"margin:0\"><iframe id=\"f\" style=\"border:0\" "
+        "width=\"" +
+        std::to_string(width) + "\" height=\"" + std::to_string(height) + "\" srcdoc=\"" +
+        attributeEscaped(page) + "\"></iframe><script type=\"application/json\" id=\"out\">" +
+        "</script>" + std::string(kMeasure) + "</body></html>";
+    std::string name = "probe" + std::to_string(++probes) + ".html";
+    dir.write(name, probe);
+    std::string dom = browser->dumpDom(dir.file(name), "1400,900");
+    std::string json = scriptText(dom, "out");
+    EXPECT_FALSE(json.empty()) << "the measuring script did not run";
+    return json.empty() ? nlohmann::json::object() : nlohmann::json::parse(json);
+  }
+
+  TempDir dir;
+  std::optional<Browser> browser;
+  int probes = 0;
+};
+
+const MadeUpSeason& fullSeason() {
+  static const MadeUpSeason season = madeUpSeason(20, 200, 162);
+  return season;
+}
+
+const std::vector<std::pair<int, int>> kScreens = {{390, 844}, {1280, 900}};
+
+// Whether `label` is the day's date or the date cut short where it ends in an ellipsis.
+bool isDayLabel(const std::string& label, const std::vector<std::string>& dates) {
+  const std::string ellipsis = "\xE2\x80\xA6";
+  for (const std::string& date : dates) {
+    if (label == date) return true;
+    if (label.ends_with(ellipsis) &&
+        date.starts_with(label.substr(0, label.size() - ellipsis.size())))
+      return true;
+  }
+  return false;
+}
+
+// The whole season at a phone's and a desktop's size: the standings in order, the charts'
+// labels apart and inside them, every axis label a day's, a line with a point a day for
+// every owner, the rosters adding up, the roster log, and nothing sticking out sideways.
+TEST_F(SeasonPageInBrowser, AWholeSeasonReadsRightAtBothSizes) {
+  const MadeUpSeason& season = fullSeason();
+  std::vector<OwnerRecord> expected = season.owners;
+  std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) {
+    return a.seasonPoints != b.seasonPoints ? a.seasonPoints > b.seasonPoints
+                                            : a.teamNumber < b.teamNumber;
+  });
+  for (auto [width, height] : kScreens) {
+    SCOPED_TRACE(width);
+    nlohmann::json m = measure(html(season), width, height);
+    ASSERT_TRUE(m.contains("charts"));
+    EXPECT_LE(m["pageWidth"].get<int>(), m["frameWidth"].get<int>());
+    EXPECT_EQ(m["scrolling"], 0);
+
+    ASSERT_EQ(m["standings"].size(), 20u);
+    for (std::size_t i = 0; i < expected.size(); ++i)
+      EXPECT_EQ(m["standings"][i]["owner"], expected[i].ownerName);
+    EXPECT_EQ(m["standings"][0]["rank"], "1");
+
+    // Two charts, each drawn once for this width.
+    ASSERT_EQ(m["charts"].size(), 2u);
+    for (const auto& chart : m["charts"]) {
+      SCOPED_TRACE(chart["id"].get<std::string>());
+      EXPECT_EQ(chart["touching"], nlohmann::json::array());
+      EXPECT_EQ(chart["outside"], nlohmann::json::array());
+      std::vector<std::string> labels = chart["dayLabels"];
+      EXPECT_GE(labels.size(), width < 500 ? 2u : 4u);
+      for (const std::string& label : labels) EXPECT_TRUE(isDayLabel(label, season.dates)) << label;
+      // The first day and the last are always named.
+      EXPECT_TRUE(isDayLabel(labels.front(), {season.dates.front()}));
+      EXPECT_TRUE(isDayLabel(labels.back(), {season.dates.back()}));
+      std::vector<int> vertices = chart["vertices"];
+      EXPECT_EQ(vertices, std::vector<int>(20, 162));
+      EXPECT_EQ(chart["names"].size(), 20u);
+    }
+
+    // Every roster's total line says what its entries add up to.
+    ASSERT_EQ(m["rosters"].size(), 20u);
+    std::size_t entries = 0;
+    for (const auto& roster : m["rosters"]) {
+      const std::string owner = roster["owner"];
+      SCOPED_TRACE(owner);
+      const OwnerRecord& o =
+          *std::find_if(season.owners.begin(), season.owners.end(),
+                        [&](const OwnerRecord& x) { return x.ownerName == owner; });
+      double credited = 0, notCredited = 0;
+      bool anyNotCredited = false;
+      for (const auto& row : roster["rows"]) {
+        ++entries;
+        const std::string code = row[0];
+        EXPECT_TRUE(code == "batter" || code == "pitching staff" || code == "batter, not credited")
+            << code;
+        EXPECT_FALSE(row[2].get<std::string>().empty()) << "no club shown";
+        (code == "batter, not credited" ? notCredited : credited) += shown(row[1]);
+        anyNotCredited |= code == "batter, not credited";
+      }
+      EXPECT_EQ(roster["points"], grouped(o.seasonPoints) + " points");
+      std::string total = roster["total"];
+      std::string expectedTotal = grouped(o.seasonPoints) + " points credited";
+      if (static_cast<float>(o.seasonPoints - credited) != 0)
+        expectedTotal += " (" + grouped(static_cast<float>(credited)) + " by these entries, " +
+                         grouped(static_cast<float>(o.seasonPoints - credited)) +
+                         " by entries since moved, recoded or changed)";
+      if (anyNotCredited)
+        expectedTotal +=
+            "; " + grouped(static_cast<float>(notCredited)) + " more on I entries, not credited";
+      EXPECT_EQ(total, expectedTotal);
+    }
+    EXPECT_EQ(entries, 200u);
+
+    // The roster log: the accounts' roster moves, newest first.
+    std::vector<std::string> log;
+    for (const RosterMove& move : rosterLogOf(season)) log.push_back(move.text);
+    EXPECT_EQ(m["log"].get<std::vector<std::string>>(), log);
+    EXPECT_EQ(m["log"][0], "PLAYER 11 (BOSTON): code R \xE2\x86\x92 I");
+  }
+}
+
+// The longest texts the keyboard allows, without a blank to break them at, stay inside the
+// page and apart on the charts.
+TEST_F(SeasonPageInBrowser, TheLongestTextsStayInside) {
   MadeUpSeason season = fullSeason();
   const std::string longest(255, 'W');
   season.owners[0].ownerName = season.owners[0].teamName = longest;
   season.players[0].playerName = season.players[0].mlbTeam = longest;
   season.dates.back() = longest;
-  for (const std::string& html :
-       {seasonPage(viewOf(snapshotOf(fullSeason()))), seasonPage(viewOf(snapshotOf(season)))})
-    for (int width : {390, 1280}) {
-      std::string probe =
-          "<!DOCTYPE html><html><body style=\"margin:0\"><iframe id=\"f\" style=\"border:0\" "
-          "width=\"" +
-          std::to_string(width) + "\" height=\"844\" srcdoc=\"" + attributeEscaped(html) +
-          R"("></iframe>
-<script>
-window.addEventListener('load', () => {
-  const d = document.getElementById('f').contentDocument;
-  const wide = [...d.querySelectorAll('.scroll')].filter(e => e.scrollWidth > e.clientWidth);
-  document.body.setAttribute('data-probe', d.documentElement.scrollWidth + ' ' +
-      d.documentElement.clientWidth + ' ' + wide.length + ' ' + d.querySelectorAll('table').length);
-});
-</script></body></html>)";
-      std::string name = "probe" + std::to_string(width) + ".html";
-      dir.write(name, probe);
-      std::string dom = browser->dumpDom(dir.file(name), "1400,900");
-      std::vector<std::string> found = captures(dom, "data-probe=\"", "\"");
-      ASSERT_EQ(found.size(), 1u) << width;
-      std::istringstream in(found[0]);
-      int pageWidth = 0, frameWidth = 0, scrollingTables = -1, tables = 0;
-      in >> pageWidth >> frameWidth >> scrollingTables >> tables;
-      EXPECT_GT(frameWidth, width - 30) << width;
-      EXPECT_LE(pageWidth, frameWidth) << width;
-      EXPECT_EQ(scrollingTables, 0) << width;
-      EXPECT_EQ(tables, 22) << width;  // standings, the latest day, twenty rosters
+  season.dates.front() = longest;
+  for (auto [width, height] : kScreens) {
+    SCOPED_TRACE(width);
+    nlohmann::json m = measure(html(season), width, height);
+    ASSERT_TRUE(m.contains("charts"));
+    EXPECT_GT(m["frameWidth"].get<int>(), width - 30);
+    EXPECT_LE(m["pageWidth"].get<int>(), m["frameWidth"].get<int>());
+    EXPECT_EQ(m["scrolling"], 0);
+    for (const auto& chart : m["charts"]) {
+      EXPECT_EQ(chart["touching"], nlohmann::json::array()) << chart["id"];
+      EXPECT_EQ(chart["outside"], nlohmann::json::array()) << chart["id"];
+      for (const std::string& label : chart["dayLabels"].get<std::vector<std::string>>())
+        EXPECT_TRUE(isDayLabel(label, season.dates)) << label;
     }
+  }
+}
+
+// The change of rank since the day before, across ties on either day: equal points share a
+// rank, and the next rank counts everyone above.
+TEST_F(SeasonPageInBrowser, RankChangesAcrossATie) {
+  MadeUpSeason season = madeUpSeason(5, 10, 2);
+  // Day 1: 10 10 6 4 2, ranks 1 1 3 4 5. Day 2: 11 12 13 4 4, ranks 3 2 1 4 4.
+  season.dayPoints = {{10, 10, 6, 4, 2}, {1, 2, 7, 0, 2}};
+  const std::vector<float> totals = {11, 12, 13, 4, 4};
+  for (std::size_t o = 0; o < 5; ++o) season.owners[o].seasonPoints = totals[o];
+  nlohmann::json m = measure(html(season), 1280, 900);
+  ASSERT_EQ(m["standings"].size(), 5u);
+  struct Row {
+    std::string owner, rank, sign, words;
+  };
+  const std::vector<Row> expected = {
+      {season.owners[2].ownerName, "1",
+       "\xE2\x96\xB2"
+       "2",
+       "up 2 places"},
+      {season.owners[1].ownerName, "2",
+       "\xE2\x96\xBC"
+       "1",
+       "down 1 place"},
+      {season.owners[0].ownerName, "3",
+       "\xE2\x96\xBC"
+       "2",
+       "down 2 places"},
+      {season.owners[3].ownerName, "4", "\xE2\x80\x93", "no change"},
+      {season.owners[4].ownerName, "4",
+       "\xE2\x96\xB2"
+       "1",
+       "up 1 place"},
+  };
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(m["standings"][i]["owner"], expected[i].owner);
+    EXPECT_EQ(m["standings"][i]["rank"], expected[i].rank);
+    EXPECT_EQ(m["standings"][i]["change"],
+              (std::vector<std::string>{expected[i].sign, expected[i].words}));
+  }
+}
+
+TEST_F(SeasonPageInBrowser, AnEmptyLeagueReadsRightAtBothSizes) {
+  const MadeUpSeason empty = madeUpSeason(0, 0, 0);
+  for (auto [width, height] : kScreens) {
+    nlohmann::json m = measure(html(empty), width, height);
+    ASSERT_TRUE(m.contains("charts"));
+    EXPECT_LE(m["pageWidth"].get<int>(), m["frameWidth"].get<int>());
+    EXPECT_EQ(m["charts"].size(), 0u);
+    EXPECT_EQ(m["tables"], 0);
+    EXPECT_EQ(m["rosters"].size(), 0u);
+    EXPECT_EQ(m["log"].size(), 0u);
+  }
+  std::string dom = browser->dumpDom(page(empty, "empty.html"));
+  EXPECT_NE(dom.find("No stats entered yet this season."), std::string::npos);
+  EXPECT_NE(dom.find("No teams yet."), std::string::npos);
+  EXPECT_NE(dom.find("No roster moves yet this season."), std::string::npos);
+}
+
+// Screenshots at a phone's and a desktop's size, for a whole season and an empty league,
+// kept in the build tree's tests/output/season-page/ for a person to look at.
+TEST_F(SeasonPageInBrowser, Screenshots) {
+  for (auto [name, season] :
+       {std::pair{"season", fullSeason()}, std::pair{"empty-league", madeUpSeason(0, 0, 0)}}) {
+    std::string file = page(season, std::string(name) + ".html");
+    for (auto [width, height] : kScreens) {
+      std::string shot = keptFile(std::string(name) + "-" + std::to_string(width) + "x" +
+                                  std::to_string(height) + ".png");
+      std::filesystem::remove(shot);
+      browser->run({"--window-size=" + std::to_string(width) + "," + std::to_string(height),
+                    "--hide-scrollbars", "--screenshot=" + shot, "file://" + file});
+      std::string png = slurp(shot);
+      EXPECT_EQ(pngSize(png), std::pair(width, height)) << shot;
+      // A page drawn, not a blank: its image does not compress to almost nothing.
+      EXPECT_GT(png.size(), 5000u) << shot;
+    }
+  }
+}
+
+// axe-core's checks of the page, run in the browser at both sizes: no violation at all.
+TEST_F(SeasonPageInBrowser, PassesAxeAtBothSizes) {
+  std::optional<std::string> axe = findAxe();
+  if (!axe)
+    GTEST_SKIP() << "axe-core is not installed (npm install --prefix .deps --no-save axe-core@4, "
+                    "or LEAGUE_AXE_CORE=path/to/axe.min.js): the page's accessibility is not "
+                    "checked";
+  const std::string axeSource = slurp(*axe);
+  ASSERT_FALSE(axeSource.empty());
+  for (auto [name, season] :
+       {std::pair{"season", fullSeason()}, std::pair{"empty", madeUpSeason(0, 0, 0)}}) {
+    for (auto [width, height] : kScreens) {
+      SCOPED_TRACE(std::string(name) + " " + std::to_string(width));
+      // The page with axe in it, run inside a frame of the width; the result written back to
+      // the outer page, where the dump finds it.
+      std::string checked = html(season);
+      std::string run =
+          "<script>" + axeSource +
+          "</script><script>axe.run(document, {resultTypes: ['violations']}).then(r => {"
+          "parent.document.getElementById('out').textContent = JSON.stringify(r.violations.map("
+          "v => ({id: v.id, help: v.help, nodes: v.nodes.slice(0, 5).map(n => n.target.join(' '))"
+          "}))).replace(/</g, '\\\\u003c'); }, e => { parent.document.getElementById('out')"
+          ".textContent = JSON.stringify([{id: 'axe failed', help: String(e)}]); });</script>";
+      checked.insert(checked.rfind("</body>"), run);
+      std::string probe =
+          "<!DOCTYPE html><html lang=\"en\"><head><title>probe</title></head><body "
+          "style=\"margin:0\"><script type=\"application/json\" id=\"out\"></script>"
+          "<iframe id=\"f\" title=\"page\" style=\"border:0\" width=\"" +
+          std::to_string(width) + "\" height=\"" + std::to_string(height) + "\" srcdoc=\"" +
+          attributeEscaped(checked) + "\"></iframe></body></html>";
+      std::string file = "axe-" + std::string(name) + std::to_string(width) + ".html";
+      dir.write(file, probe);
+      std::string dom = browser->run({"--window-size=1400,900", "--virtual-time-budget=60000",
+                                      "--dump-dom", "file://" + dir.file(file)});
+      std::string json = scriptText(dom, "out");
+      ASSERT_FALSE(json.empty()) << "axe did not report";
+      nlohmann::json violations = nlohmann::json::parse(json);
+      EXPECT_EQ(violations, nlohmann::json::array()) << violations.dump(2);
+    }
+  }
 }
 
 // The page printed on A4 and on Letter, as a printer set to either would take it.
@@ -312,7 +537,7 @@ TEST_F(SeasonPageInBrowser, PrintsOnA4AndLetter) {
     for (const std::string& after : captures(bytes, "/Type /Page", "\n"))
       pages += !after.starts_with("s");
     EXPECT_GE(pages, 3u) << paper;
-    EXPECT_LE(pages, 20u) << paper;
+    EXPECT_LE(pages, 30u) << paper;
     EXPECT_EQ("/MediaBox [" + captures(bytes, "/MediaBox [", "]").at(0) + "]", box) << paper;
   }
 }

@@ -5,7 +5,7 @@
 // call of the store, every file call SQLite makes for the journal, in the order they happen):
 // once killed there by SIGKILL, and once with the call failing with a full disk, a read-only file
 // system and an I/O error. Then the folder is recovered as the program's start-up does, and judged
-// as a whole: the four data files together are wholly the state before the commit or wholly the
+// as a whole: the data files together are wholly the state before the commit or wholly the
 // state after it, and the journal's history and latest state agree with them. A failure that leaves
 // the state before showed its error screen; a commit that stands after a failure did not show one
 // (a save shown as failed would be made twice).
@@ -47,7 +47,8 @@
 namespace league::testing {
 namespace {
 
-const std::vector<std::string> kDataFiles = {"OWNERMAS", "TMPLAYER", "TMSTATS.TMP", "DAILYTOT.TMP"};
+const std::vector<std::string> kDataFiles = {"OWNERMAS", "TMPLAYER", "TMSTATS.TMP", "DAILYTOT.TMP",
+                                             "CLUBLIST"};
 
 // Types the keys up to the commit, calls `armed` as it hands out the first key of the commit,
 // types the rest; at an error screen notes row 10, presses a key and ends the program at the
@@ -126,6 +127,7 @@ const CommitKind kKinds[] = {
     {"DailyReport", "daily report", "7\r", "7\r9\r", {}, 95},
     {"Undo", "undo 2", "", "", {"undo"}, 125},
     {"Restore", "restore 1", "", "", {"restore", "1"}, 125},
+    {"TeamsToday", "teams today", "", "", {"teams", "--today"}, 95},
 };
 
 enum class Stop { kKill, kDiskFull, kReadOnly, kIoError };
@@ -342,7 +344,7 @@ class CommitCrashMatrix : public ::testing::TestWithParam<MatrixCase>, private F
           diff += "\n" + name + " is " + show(now.at(name));
         else
           diff += "\n" + name + (now.at(name) == before.at(name) ? " as before" : " as after");
-      ADD_FAILURE() << label << ": the four files are neither the state before nor after:" << diff;
+      ADD_FAILURE() << label << ": the data files are neither the state before nor after:" << diff;
       return false;
     }
     const std::vector<CommitInfo> commits = history();

@@ -16,6 +16,7 @@
 
 #include "app/main_menu.h"
 #include "gtest/gtest.h"
+#include "league/club_file.h"
 #include "league/posix_file_store.h"
 #include "reports/fixture_league.h"
 #include "support/child_process.h"
@@ -75,6 +76,7 @@ const Use kUses[] = {
     {"PlayerEntry", "TMPLAYER", "3\r1\rR\rNEW PLAYER\r5\rN\r"},
     {"StatsEntryRun", "TMSTATS.TMP", "6\rJUNE 15\r\r4\r1\r2\r1\r0\rN\r"},
     {"DailyReport", "DAILYTOT.TMP", "7\r7\r"},
+    {"PlayerEntryClubList", "CLUBLIST", "3\r1\rR\rNEW PLAYER\r5\rN\r"},
 };
 
 enum class Kind { kFifo, kDevice, kFolder, kLinkOutside, kTooLarge };
@@ -132,6 +134,9 @@ class HostileFolderDialogue : public ::testing::TestWithParam<Case> {
     league.write(dir);
     dir.write("TMSTATS.TMP", fixtureStatsFile());
     dir.write("DAILYTOT.TMP", fixtureDailyTotalsFile());
+    // The club list is a league's own: given one here where it is the file under test.
+    if (std::string(GetParam().use->file) == kClubFile.name)
+      dir.write(kClubFile.name, clubFileBytes(todaysClubs()));
     const std::string place = dir.file(GetParam().use->file);
     ASSERT_EQ(::unlink(place.c_str()), 0);
     switch (GetParam().kind) {

@@ -1,6 +1,7 @@
 // Random keys through the whole main menu: thousands of sessions of a few hundred keys each,
 // from a folder with no files, from a new year's empty league, from the small league of the
-// report tests and from a league with every owner and all but one player, now and then with
+// report tests (also with today's club list) and from a league with every owner and all but one
+// player, now and then with
 // a printer or a disk that fails. Whatever is typed, the program neither
 // crashes nor hangs, and every data file it leaves reads back whole: the master files load
 // and save back to the very same bytes, and the per-day files hold nothing but whole records.
@@ -32,6 +33,7 @@
 
 #include "app/main_menu.h"
 #include "console/answer.h"
+#include "league/club_file.h"
 #include "league/posix_file_store.h"
 #include "league/record_format.h"
 #include "menu/master_files.h"
@@ -278,7 +280,8 @@ class HangWatch {
 // ---------------------------------------------------------------------------------------
 // The checks of the files a session leaves.
 
-const char* const kDataFiles[] = {"OWNERMAS", "TMPLAYER", "TMSTATS.TMP", "DAILYTOT.TMP"};
+const char* const kDataFiles[] = {"OWNERMAS", "TMPLAYER", "TMSTATS.TMP", "DAILYTOT.TMP",
+                                  "CLUBLIST"};
 
 // A fresh program over the folder: what a later start-up would find.
 struct Reader {
@@ -324,13 +327,24 @@ std::string fileProblems(const TempDir& dir) {
 
   const std::string ownerBackup = backupName(kOwnerMaster);
   const std::string playerBackup = backupName(kPlayerMaster);
+  const std::string clubBackup = backupName(kClubFile);
   for (const std::string& name : dir.listing()) {
-    bool known = name == ownerBackup || name == playerBackup;
+    bool known = name == ownerBackup || name == playerBackup || name == clubBackup;
     for (const char* data : kDataFiles) known = known || name == data;
     if (!known) problem("a file that is not a data file: " + name);
   }
 
   problems += masterFileProblems(dir, "OWNERMAS", "TMPLAYER");
+  // The club list and its copy, as they were: nothing but the league teams command writes it.
+  for (const std::string& name : {std::string(kClubFile.name), clubBackup}) {
+    if (std::optional<std::string> bytes = dir.read(name)) {
+      try {
+        readClubFile(*bytes);
+      } catch (const LeagueError& e) {
+        problem(name + " does not load: " + e.what());
+      }
+    }
+  }
   // The new year's copies of the season before, loaded the same way from a folder of their own.
   {
     TempDir copies;
@@ -391,7 +405,14 @@ std::string fileProblems(const TempDir& dir) {
 // ---------------------------------------------------------------------------------------
 // One session.
 
-enum class Start { kNoFiles, kEmptyLeague, kFixtureLeague, kFullLeague, kFullLeagueNoDay };
+enum class Start {
+  kNoFiles,
+  kEmptyLeague,
+  kFixtureLeague,
+  kFullLeague,
+  kFullLeagueNoDay,
+  kTodaysLeague
+};
 
 const char* nameOf(Start s) {
   switch (s) {
@@ -405,6 +426,8 @@ const char* nameOf(Start s) {
       return "a full league";
     case Start::kFullLeagueNoDay:
       return "a full league before its first game day";
+    case Start::kTodaysLeague:
+      return "the fixture league with today's clubs";
   }
   return "";
 }
@@ -427,8 +450,8 @@ Plan planOf(int number) {
   auto below = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
 
   static const Start kStarts[] = {
-      Start::kNoFiles,       Start::kEmptyLeague,   Start::kEmptyLeague, Start::kFixtureLeague,
-      Start::kFixtureLeague, Start::kFixtureLeague, Start::kFullLeague,  Start::kFullLeagueNoDay};
+      Start::kNoFiles,       Start::kEmptyLeague,  Start::kEmptyLeague, Start::kFixtureLeague,
+      Start::kFixtureLeague, Start::kTodaysLeague, Start::kFullLeague,  Start::kFullLeagueNoDay};
   plan.start = kStarts[below(static_cast<int>(std::size(kStarts)))];
   plan.keys = 200 + below(201);
   plan.script = KeyMaker(random).script(plan.keys);
@@ -528,15 +551,20 @@ StartFiles filesOf(Start start) {
       return fullLeague(true);
     case Start::kFullLeagueNoDay:
       return fullLeague(false);
+    case Start::kTodaysLeague: {
+      StartFiles files = filesOf(Start::kFixtureLeague);
+      files.emplace_back(kClubFile.name, clubFileBytes(todaysClubs()));
+      return files;
+    }
   }
   return {};
 }
 
 // Made once: the sessions only copy them.
 void startFolder(const TempDir& dir, Start start) {
-  static const std::array<StartFiles, 5> kFiles = {
-      filesOf(Start::kNoFiles), filesOf(Start::kEmptyLeague), filesOf(Start::kFixtureLeague),
-      filesOf(Start::kFullLeague), filesOf(Start::kFullLeagueNoDay)};
+  static const std::array<StartFiles, 6> kFiles = {
+      filesOf(Start::kNoFiles),    filesOf(Start::kEmptyLeague),     filesOf(Start::kFixtureLeague),
+      filesOf(Start::kFullLeague), filesOf(Start::kFullLeagueNoDay), filesOf(Start::kTodaysLeague)};
   for (const auto& [name, bytes] : kFiles[static_cast<std::size_t>(start)]) dir.write(name, bytes);
 }
 

@@ -95,6 +95,24 @@ TEST_F(NewYear, KeepsTheSeasonItReplacesByteForByteOverTheOlderCopies) {
             (std::vector<std::string>{"OWNERMAS", "OWNERMAS.BAK", "TMPLAYER", "TMPLAYER.BAK"}));
 }
 
+// The league's club list stays for the new season and is kept with the season it replaces;
+// an older copy is replaced, as the master files' copies are.
+TEST_F(NewYear, KeepsTheClubListAndCopiesItBeside) {
+  oldSeason();
+  const std::string clubs = "\"NORTH\"\r\n\"SOUTH\"\r\n\"\"\r\n";
+  dir.write("CLUBLIST", clubs);
+  dir.write("CLUBLIST.BAK", "older clubs");
+  keys.type("Y\r ");
+  newYear(session);
+  EXPECT_EQ(dir.read("CLUBLIST"), clubs);
+  EXPECT_EQ(dir.read("CLUBLIST.BAK"), clubs);
+  EXPECT_EQ(dir.read("OWNERMAS.BAK"), kOldOwners);
+  EXPECT_EQ(dir.read("OWNERMAS"), kEmptyOwners);
+  EXPECT_EQ(dir.listing(),
+            (std::vector<std::string>{"CLUBLIST", "CLUBLIST.BAK", "OWNERMAS", "OWNERMAS.BAK",
+                                      "TMPLAYER", "TMPLAYER.BAK"}));
+}
+
 // A master file that does not exist has nothing to keep: no copy is written for it, and an
 // older copy of it stays; the other file is kept as usual.
 TEST_F(NewYear, AMissingMasterFileLeavesItsOlderCopyAlone) {

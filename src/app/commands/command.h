@@ -25,7 +25,7 @@ struct CommandContext {
   std::ostream& out;
   std::ostream& err;
   // What the command's prepare() read before the lock (import's FILE).
-  std::string input;
+  std::string input = {};
 };
 
 struct Command {
@@ -61,5 +61,6 @@ extern const Command kImportCommand;
 extern const Command kExportCommand;
 extern const Command kPrintCommand;
 extern const Command kJournalCommand;
+extern const Command kTeamsCommand;
 
 }  // namespace league

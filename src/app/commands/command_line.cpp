@@ -55,7 +55,8 @@ constexpr std::string_view kHelpTail =
     "  TMPLAYER        the rostered players with their season totals\n"
     "  TMSTATS.TMP     every entry of the latest day's statistics\n"
     "  DAILYTOT.TMP    the date and each owner's points of the latest day\n"
-    "  LEAGUE.DB       the journal: every change to the four files, for the history\n"
+    "  CLUBLIST        the league's own club list, when it has one (league teams)\n"
+    "  LEAGUE.DB       the journal: every change to the data files, for the history\n"
     "\n"
     "Exit status: 0 done, 1 failed (nothing changed), 2 wrong arguments.\n"
     "See league(1) for more.\n";

@@ -19,6 +19,7 @@ const std::vector<const Command*>& commandTable() {
       &kPrintCommand,
 
       &kJournalCommand,
+      &kTeamsCommand,
   };
   return table;
 }

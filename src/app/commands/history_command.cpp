@@ -1,22 +1,29 @@
-// league history: every commit of the journal, oldest first, one line each, with a mark where
-// each season starts.
+// league history: every commit of the journal, oldest first, with a mark where each season
+// starts and, under each commit, what it changed in the league's records, in words.
+// `league history --brief` gives the one line of each commit alone.
 #include "app/commands/command.h"
 #include "app/commands/exit_status.h"
 #include "app/commands/journal_lines.h"
 #include "console/league_error.h"
+#include "export/commit_account.h"
 
 namespace league {
 namespace {
 
-constexpr std::string_view kUsage = "history";
+constexpr std::string_view kUsage = "history [--brief]";
 
 bool checkHistoryArguments(const std::vector<std::string>& arguments, std::ostream& err) {
-  if (arguments.empty()) return true;
-  err << "league: history takes no arguments\nusage: league [-C DIR] " << kUsage << '\n';
+  if (arguments.empty() || (arguments.size() == 1 && arguments[0] == "--brief")) return true;
+  if (arguments.size() == 1 && arguments[0].starts_with("-"))
+    err << "league: history: unknown option " << arguments[0] << '\n';
+  else
+    err << "league: history takes no arguments but --brief\n";
+  err << "usage: league [-C DIR] " << kUsage << '\n';
   return false;
 }
 
 int runHistory(CommandContext& c) {
+  const bool brief = !c.arguments.empty();
   std::unique_ptr<Journal> j = Journal::openForReading(c.folder);
   if (!j) {
     c.err << "league: no journal here: " << kJournalName
@@ -24,11 +31,20 @@ int runHistory(CommandContext& c) {
     return kExitFailure;
   }
   int season = 0;
-  for (const CommitInfo& commit : j->history()) {
-    std::string line = commitLine(commit);
-    if (commit.seasonStart) line += "  <- season " + std::to_string(++season) + " starts";
-    c.out << line << '\n';
+  auto line = [&](const CommitInfo& commit) {
+    std::string text = commitLine(commit);
+    if (commit.seasonStart) text += "  <- season " + std::to_string(++season) + " starts";
+    c.out << text << '\n';
+  };
+  if (brief) {
+    for (const CommitInfo& commit : j->history()) line(commit);
+    return kExitSuccess;
   }
+  j->eachCommit([&](const CommitInfo& commit, const FolderState& before, const FolderState& after) {
+    line(commit);
+    for (const AccountLine& account : commitAccount(commit.what, before, after))
+      c.out << "      " << account.text << '\n';
+  });
   return kExitSuccess;
 }
 
@@ -37,7 +53,8 @@ int runHistory(CommandContext& c) {
 const Command kHistoryCommand{
     "history",
     kUsage,
-    "every change of the league, oldest first: number, time, what made it, the files it changed",
+    "every change of the league, oldest first: number, time, what made it, the files it "
+    "changed, and what it changed in words (--brief: one line each)",
     false,
     checkHistoryArguments,
     runHistory};

@@ -16,10 +16,18 @@ class JournalHistory : public LeagueHistory {
 
   std::vector<HistoryEntry> history() override {
     std::vector<HistoryEntry> entries;
-    for (CommitInfo& c : journal_->history()) entries.push_back({c.number, std::move(c.what)});
+    for (CommitInfo& c : journal_->history())
+      entries.push_back({c.number, std::move(c.what), c.unixTime});
     return entries;
   }
   FolderState stateAfter(std::int64_t commit) override { return journal_->stateAfter(commit); }
+  void eachCommit(const std::function<void(const HistoryEntry&, const FolderState&,
+                                           const FolderState&)>& visit) override {
+    journal_->eachCommit(
+        [&](const CommitInfo& c, const FolderState& before, const FolderState& after) {
+          visit({c.number, c.what, c.unixTime}, before, after);
+        });
+  }
 
  private:
   std::unique_ptr<Journal> journal_;

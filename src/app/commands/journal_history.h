@@ -11,7 +11,7 @@ namespace league {
 // The journal of the folder, opened for reading only; nothing when the folder has none.
 std::unique_ptr<LeagueHistory> openJournalHistory(const std::string& folder);
 
-// The four data files of the folder as they are now, read and never written; a missing file
+// The data files of the folder as they are now, read and never written; a missing file
 // is nothing.
 FolderState currentFiles(const std::string& folder);
 

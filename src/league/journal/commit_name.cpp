@@ -12,6 +12,8 @@ constexpr std::string_view kStatsText = "stats";
 constexpr std::string_view kUndoPrefix = "undo ";
 constexpr std::string_view kRestorePrefix = "restore ";
 constexpr std::string_view kChangedOutsideText = "changed outside the program";
+constexpr std::string_view kClubListPrefix = "teams ";
+constexpr std::string_view kClubLists[] = {"today", "1990", "own list"};
 
 // The commit number after `prefix`, when the rest of the text is a number and nothing else.
 std::optional<std::int64_t> numberAfter(std::string_view what, std::string_view prefix) {
@@ -68,6 +70,10 @@ CommitName CommitName::rebuilt() {
   return menuItem("journal rebuilt from the files as they were");
 }
 
+CommitName CommitName::clubList(std::string_view list) {
+  return {CommitKind::kClubList, std::string(kClubListPrefix) + std::string(list)};
+}
+
 CommitName CommitName::read(std::string_view what) {
   if (what == kNewYearText) return newYear();
   if (what == kChangedOutsideText) return changedOutside();
@@ -85,6 +91,9 @@ CommitName CommitName::read(std::string_view what) {
     name.text_ = what;
     return name;
   }
+  if (what.starts_with(kClubListPrefix))
+    for (std::string_view list : kClubLists)
+      if (what.substr(kClubListPrefix.size()) == list) return clubList(list);
   return menuItem(what);
 }
 

@@ -8,6 +8,8 @@
 //   stats <date>                   the end of a stats-entry run or an imported day; "stats"
 //                                  alone while the run's date is not yet known
 //   undo N, restore N              the commands of those names
+//   teams today, teams 1990,       league teams giving the league a club list
+//   teams own list
 //   changed outside the program    files found different from the journal's latest state
 //   put back as commit N left it   the roll-forward after bytes edited by hand were recorded
 //   journal rebuilt from the files as they were   the last commit of a rebuilt journal
@@ -29,6 +31,7 @@ enum class CommitKind {
   kUndo,
   kRestore,
   kChangedOutside,
+  kClubList,
 };
 
 class CommitName {
@@ -46,6 +49,8 @@ class CommitName {
   // change files as a menu item's commit does and are read back as one.
   static CommitName putBack(std::int64_t commit);
   static CommitName rebuilt();
+  // league teams: "today", "1990" or "own list".
+  static CommitName clubList(std::string_view list);
   // A recorded text read back; one of no other kind is a menu item's.
   static CommitName read(std::string_view what);
 

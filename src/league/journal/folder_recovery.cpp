@@ -62,7 +62,11 @@ void recover(Journal& j, FileStore& files) {
   if (unapplied || j.unapplied()) j.markApplied();
   // The entries a killed run left in its log are kept in the journal from now on.
   j.foldRunLog();
-  j.record({{CommitName::changedOutside().text(), readDataFiles(files)}});
+  // The files are the bytes just recorded, so the commit is wholly in place: marked so, a
+  // later start does not take it for one to roll forward and write these bytes over a file
+  // edited by hand since.
+  if (!j.record({{CommitName::changedOutside().text(), readDataFiles(files)}}).empty())
+    j.markApplied();
 }
 
 }  // namespace

@@ -915,6 +915,35 @@ FolderState Journal::stateAfter(std::int64_t number) {
   return state;
 }
 
+void Journal::eachCommit(
+    const std::function<void(const CommitInfo&, const FolderState&, const FolderState&)>& visit) {
+  Transaction t(*this, false);
+  std::vector<CommitInfo> commits;
+  {
+    Statement s(*this, "SELECT number, time, what, season_start FROM commits ORDER BY number");
+    while (s.step())
+      commits.push_back({s.integer(0), s.integer(1), s.bytes(2), {}, s.integer(3) != 0});
+  }
+  FolderState before, after;
+  for (const DataFile& f : kDataFiles) before[f.name] = after[f.name] = std::nullopt;
+  Statement s(*this,
+              "SELECT c.commit_number, c.file, c.blob IS NULL, b.bytes FROM changes c "
+              "LEFT JOIN blobs b ON b.id = c.blob ORDER BY c.commit_number, c.file");
+  bool row = s.step();
+  for (CommitInfo& commit : commits) {
+    // Changes of a commit the list above does not hold (none, in a sound journal) are passed.
+    while (row && s.integer(0) < commit.number) row = s.step();
+    for (; row && s.integer(0) == commit.number; row = s.step()) {
+      std::string file = s.bytes(1);
+      commit.files.push_back(file);
+      after[file] = s.integer(2) ? FileBytes() : FileBytes(s.bytes(3));
+    }
+    visit(commit, before, after);
+    for (const std::string& file : commit.files) before[file] = after[file];
+  }
+  t.commit();
+}
+
 FolderState Journal::latestState() {
   Transaction t(*this, false);
   FolderState state = stateAt(latestNumber());

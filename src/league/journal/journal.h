@@ -25,6 +25,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -151,6 +152,11 @@ class Journal {
   // right after commit `number`; 0 gives the state before the first commit (nothing exists).
   FolderState stateAfter(std::int64_t number);
   FolderState latestState();
+  // Every commit, oldest first, with the data files as they stood right before it and right
+  // after it, all read in one transaction (so of one moment, as history() is). For reading a
+  // whole history's changes at the cost of reading each commit's files once.
+  void eachCommit(const std::function<void(const CommitInfo& commit, const FolderState& before,
+                                           const FolderState& after)>& visit);
 
   // The commit point: the commits, numbered in order, in one durable transaction, marked
   // unapplied. Returns the numbers of those recorded (empty when nothing changed). With

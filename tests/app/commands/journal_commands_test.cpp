@@ -1,6 +1,9 @@
 // league history, undo and restore N, in-process against string streams on real folders.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ctime>
+#include <iostream>
 #include <sstream>
 
 #include "app/commands/command.h"
@@ -8,6 +11,7 @@
 #include "league/journal/folder_recovery.h"
 #include "league/journal/journal.h"
 #include "support/command_run.h"
+#include "support/long_journal.h"
 #include "support/temp_dir.h"
 
 namespace league::testing {
@@ -50,8 +54,9 @@ class JournalCommandsTest : public ::testing::Test {
   void commit(const char* what, const FolderState& changes) {
     ASSERT_GT(commitChanges(dir.path(), CommitName::read(what), changes), 0);
   }
-  std::vector<std::string> historyLines() {
-    Outcome o = run(kHistoryCommand, dir.path(), {});
+  // Today's one line a commit; without --brief, each commit's account under it.
+  std::vector<std::string> historyLines(std::vector<std::string> args = {"--brief"}) {
+    Outcome o = run(kHistoryCommand, dir.path(), std::move(args));
     EXPECT_EQ(o.status, kExitSuccess) << o.err;
     std::vector<std::string> lines;
     std::istringstream in(o.out);
@@ -76,6 +81,30 @@ TEST_F(JournalCommandsTest, HistoryShowsEveryCommitOldestFirstWithItsFilesAndThe
   // A new year over a league with owners starts the next season.
   auto j = Journal::openForWriting(dir.path());
   EXPECT_FALSE(j->history().at(3).seasonStart) << "recorded by a command, not the new year";
+}
+
+TEST_F(JournalCommandsTest, HistorySaysUnderEachCommitWhatItChanged) {
+  commit("player entry", {{"TMPLAYER",
+                           "1,\"R\",\"JONES\",\"BOSTON RED SOX\",0,0,0,0\r\n"
+                           "0,0,0\r\n" +
+                               kEmptyPlayers}});
+  commit("player update", {{"TMPLAYER",
+                            "1,\"I\",\"JONES\",\"BOSTON RED SOX\",0,0,0,0\r\n"
+                            "0,0,0\r\n" +
+                                kEmptyPlayers}});
+  const std::vector<std::string> brief = historyLines();
+  const std::vector<std::string> lines = historyLines({});
+  ASSERT_EQ(lines.size(), 10u);
+  EXPECT_EQ(lines[0], brief[0]);
+  EXPECT_EQ(lines[1], "      new year: nothing to put aside");
+  EXPECT_EQ(lines[2], brief[1]);
+  EXPECT_EQ(lines[3], "      SMITH (SLUGGERS) added as owner 1");
+  EXPECT_EQ(lines[4], brief[2]);
+  EXPECT_EQ(lines[5], "      stats JUNE 5: 0 entries, owners' points +31");
+  EXPECT_EQ(lines[6], brief[3]);
+  EXPECT_EQ(lines[7], "      JONES (BOSTON RED SOX) added for owner 1, code R");
+  EXPECT_EQ(lines[8], brief[4]);
+  EXPECT_EQ(lines[9], "      JONES (BOSTON RED SOX): code R \u2192 I");
 }
 
 TEST_F(JournalCommandsTest, UndoPutsTheFolderBackAsBeforeTheLatestCommitAndCanItselfBeUndone) {
@@ -137,7 +166,9 @@ TEST(JournalCommandsUsage, BadArgumentsGetTheUsageLineAndTouchNothing) {
     const char* usage;
   };
   const std::vector<Case> cases = {
-      {&kHistoryCommand, {"x"}, "usage: league [-C DIR] history\n"},
+      {&kHistoryCommand, {"x"}, "usage: league [-C DIR] history [--brief]\n"},
+      {&kHistoryCommand, {"--long"}, "usage: league [-C DIR] history [--brief]\n"},
+      {&kHistoryCommand, {"--brief", "x"}, "usage: league [-C DIR] history [--brief]\n"},
       {&kUndoCommand, {"3"}, "usage: league [-C DIR] undo\n"},
       {&kRestoreCommand, {}, "usage: league [-C DIR] restore N\n"},
       {&kRestoreCommand, {"0"}, "usage: league [-C DIR] restore N\n"},
@@ -169,5 +200,45 @@ TEST(JournalCommandsNoJournal, AFolderWithoutAJournalHasNoHistoryAndNothingToUnd
   }
 }
 
+// The history of a season's 2,000 commits, each with its account, is read and written in
+// under 200 ms of CPU. The best of a few runs is taken, so that a busy machine does not count
+// against it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+TEST(HistorySpeed, TwoThousandCommitsWithTheirAccountsInUnder200MillisecondsOfCpu) {
+  if (kSanitized) GTEST_SKIP() << "a sanitized build is slower by design; its time proves nothing";
+  TempDir dir;
+  writeLongJournal(dir.path());
+  auto cpuNow = [] {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+  };
+  double best = 1e9;
+  for (int run = 0; run < 5; ++run) {
+    double start = cpuNow();
+    Outcome o = runCommand(kHistoryCommand, dir.path(), {});
+    best = std::min(best, cpuNow() - start);
+    ASSERT_EQ(o.status, kExitSuccess) << o.err;
+    if (run > 0) continue;
+    // Every commit has its line and its account: one line for each of the 1,888 stats days,
+    // the 100 player updates and the new year, and one for each owner and player entered.
+    EXPECT_EQ(std::count(o.out.begin(), o.out.end(), '\n'), 2000 + 1888 + 100 + 1 + 20 + 200);
+    EXPECT_NE(o.out.find("\n      PLAYER NUMBER 21 (MLB TEAM 12): owner 2 \u2192 3\n"),
+              std::string::npos);
+  }
+  EXPECT_LT(best, 200.0);
+  std::cout << "history of 2,000 commits with accounts: " << best << " ms of CPU (best of 5)\n";
+}
 }  // namespace
 }  // namespace league::testing

@@ -26,6 +26,9 @@ TEST(CommitNames, EachKindIsMadeAsRecordedAndReadBackTheSame) {
       {CommitName::restore(12), "restore 12", CommitKind::kRestore, "", 12},
       {CommitName::changedOutside(), "changed outside the program", CommitKind::kChangedOutside, "",
        0},
+      {CommitName::clubList("today"), "teams today", CommitKind::kClubList, "", 0},
+      {CommitName::clubList("1990"), "teams 1990", CommitKind::kClubList, "", 0},
+      {CommitName::clubList("own list"), "teams own list", CommitKind::kClubList, "", 0},
   };
   for (const NameCase& c : cases) {
     SCOPED_TRACE(c.text);
@@ -40,7 +43,8 @@ TEST(CommitNames, EachKindIsMadeAsRecordedAndReadBackTheSame) {
 
 // A text that only looks like a kind is a menu item's, kept as it was recorded.
 TEST(CommitNames, ATextOfNoKindReadsAsAMenuItemUnchanged) {
-  for (const char* text : {"undo", "undo 4x", "restore ", "statsJUNE", "new year 2", ""}) {
+  for (const char* text :
+       {"undo", "undo 4x", "restore ", "statsJUNE", "new year 2", "", "teams", "teams later"}) {
     SCOPED_TRACE(text);
     const CommitName read = CommitName::read(text);
     EXPECT_EQ(read.kind(), CommitKind::kMenuItem);

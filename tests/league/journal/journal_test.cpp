@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "console/league_error.h"
+#include "league/journal/folder_recovery.h"
 #include "support/raised_number.h"
 #include "support/temp_dir.h"
 
@@ -20,7 +21,8 @@ namespace {
 const FolderState kNothing = {{"OWNERMAS", std::nullopt},
                               {"TMPLAYER", std::nullopt},
                               {"TMSTATS.TMP", std::nullopt},
-                              {"DAILYTOT.TMP", std::nullopt}};
+                              {"DAILYTOT.TMP", std::nullopt},
+                              {"CLUBLIST", std::nullopt}};
 
 FolderState with(FolderState state, const FolderState& changes) {
   for (const auto& [name, bytes] : changes) state[name] = bytes;
@@ -117,6 +119,26 @@ TEST(JournalTest, ACommitStaysUnappliedUntilMarked) {
   j->record({{"owner update", {{"OWNERMAS", "c"}}}});
   j.reset();
   EXPECT_EQ(Journal::openForWriting(dir.path())->unapplied(), 3);
+}
+
+// A start that records a hand edit as "changed outside the program" leaves that commit in
+// place: a second hand edit before the next save is recorded in turn at the next start, never
+// overwritten by the first edit's bytes rolled forward.
+TEST(JournalTest, AFileEditedByHandTwiceBetweenSavesKeepsTheLatestEdit) {
+  TempDir dir;
+  dir.write("OWNERMAS", "1,\"A\",\"\",\"T\",0\r\n0,\"\",\"\",\"\",0\r\n");
+  recoverFolder(dir.path());
+  dir.write("OWNERMAS", "1,\"B\",\"\",\"T\",0\r\n0,\"\",\"\",\"\",0\r\n");
+  recoverFolder(dir.path());
+  const std::string latest = "1,\"C\",\"\",\"T\",0\r\n0,\"\",\"\",\"\",0\r\n";
+  dir.write("OWNERMAS", latest);
+  recoverFolder(dir.path());
+  EXPECT_EQ(dir.read("OWNERMAS"), latest);
+  std::unique_ptr<Journal> j = Journal::openForReading(dir.path());
+  ASSERT_TRUE(j);
+  EXPECT_EQ(j->history().size(), 3u);
+  EXPECT_EQ(j->latestState().at("OWNERMAS"), latest);
+  EXPECT_FALSE(j->unapplied());
 }
 
 TEST(JournalTest, TheUnfinishedRunWaitsUntilItsCommitEndsIt) {
