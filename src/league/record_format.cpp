@@ -113,9 +113,7 @@ PlayerRecord readPlayerRecord(RecordReader& file) {
   r.positionCode = file.readText();
   r.playerName = file.readText();
   r.mlbTeam = file.readText();
-  for (float* field :
-       {&r.runs, &r.hits, &r.rbi, &r.homeRuns, &r.walks, &r.atBatsOrStrikeouts, &r.totalPoints})
-    *field = file.readNumber();
+  for (float PlayerRecord::*number : kStatNumbers) r.*number = file.readNumber();
   return r;
 }
 
@@ -133,11 +131,16 @@ std::string playerRecordLines(const PlayerRecord& p, Split split) {
   RecordLine line;
   std::string out =
       line.number(p.ownerNumber).text(p.positionCode).text(p.playerName).text(p.mlbTeam).end();
-  line.number(p.runs).number(p.hits).number(p.rbi).number(p.homeRuns);
-  if (split == Split::kEntry) line.number(p.walks);
-  out += line.end();
-  if (split == Split::kUpdate) line.number(p.walks);
-  out += line.number(p.atBatsOrStrikeouts).number(p.totalPoints).end();
+  // The second line ends after homeRuns (kUpdate), after walks (kEntry) or after all seven.
+  const float PlayerRecord::*lastOnSecondLine = split == Split::kUpdate ? &PlayerRecord::homeRuns
+                                                : split == Split::kEntry
+                                                    ? &PlayerRecord::walks
+                                                    : &PlayerRecord::totalPoints;
+  for (float PlayerRecord::*number : kStatNumbers) {
+    line.number(p.*number);
+    if (number == lastOnSecondLine) out += line.end();
+  }
+  if (split != Split::kOneLine) out += line.end();
   return out;
 }
 

@@ -48,8 +48,9 @@ class RecordLine {
 
 // Where a player record's seven numbers break between its second and third line.
 enum class Split {
-  kEntry,   // runs, hits, rbi, homeRuns, walks / atBatsOrStrikeouts, totalPoints
-  kUpdate,  // runs, hits, rbi, homeRuns / walks, atBatsOrStrikeouts, totalPoints
+  kEntry,    // runs, hits, rbi, homeRuns, walks / atBatsOrStrikeouts, totalPoints
+  kUpdate,   // runs, hits, rbi, homeRuns / walks, atBatsOrStrikeouts, totalPoints
+  kOneLine,  // all seven on the second line, as a stats entry has them
 };
 
 OwnerRecord readOwnerRecord(RecordReader& file);

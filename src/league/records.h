@@ -35,6 +35,13 @@ struct PlayerRecord {
   bool operator==(const PlayerRecord&) const = default;
 };
 
+// A player record's seven numbers, in the order every file holds them: each reader and writer
+// of them goes through this list.
+inline constexpr float PlayerRecord::*kStatNumbers[] = {
+    &PlayerRecord::runs,       &PlayerRecord::hits,  &PlayerRecord::rbi,
+    &PlayerRecord::homeRuns,   &PlayerRecord::walks, &PlayerRecord::atBatsOrStrikeouts,
+    &PlayerRecord::totalPoints};
+
 template <typename T, int Slots>
 class SlotTable {
  public:

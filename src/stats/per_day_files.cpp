@@ -24,17 +24,7 @@ StatsEntry statsEntryOf(const PlayerRecord& player, const EntryValues& entry) {
 }
 
 std::string statsEntryLines(const StatsEntry& e) {
-  RecordLine line;
-  std::string out =
-      line.number(e.ownerNumber).text(e.positionCode).text(e.playerName).text(e.mlbTeam).end();
-  return out += line.number(e.runs)
-                    .number(e.hits)
-                    .number(e.rbi)
-                    .number(e.homeRuns)
-                    .number(e.walks)
-                    .number(e.atBatsOrStrikeouts)
-                    .number(e.points)
-                    .end();
+  return playerRecordLines(e, Split::kOneLine);
 }
 
 std::string ownerDailyTotalLine(const OwnerDailyTotal& t) {
@@ -108,8 +98,7 @@ void putPlayer(std::string& out, const PlayerRecord& p) {
   putText(out, p.positionCode);
   putText(out, p.playerName);
   putText(out, p.mlbTeam);
-  for (float x : {p.runs, p.hits, p.rbi, p.homeRuns, p.walks, p.atBatsOrStrikeouts, p.totalPoints})
-    putFloat(out, x);
+  for (float PlayerRecord::*number : kStatNumbers) putFloat(out, p.*number);
 }
 
 PlayerRecord readPlayer(CompactReader& in) {
@@ -118,21 +107,8 @@ PlayerRecord readPlayer(CompactReader& in) {
   p.positionCode = in.text();
   p.playerName = in.text();
   p.mlbTeam = in.text();
-  for (float* x :
-       {&p.runs, &p.hits, &p.rbi, &p.homeRuns, &p.walks, &p.atBatsOrStrikeouts, &p.totalPoints})
-    *x = in.number();
+  for (float PlayerRecord::*number : kStatNumbers) p.*number = in.number();
   return p;
-}
-
-// An entry is laid out like a player record, its points where a record has totalPoints.
-StatsEntry entryOfRecord(const PlayerRecord& r) {
-  return {r.ownerNumber, r.positionCode, r.playerName,         r.mlbTeam,    r.runs, r.hits, r.rbi,
-          r.homeRuns,    r.walks,        r.atBatsOrStrikeouts, r.totalPoints};
-}
-
-PlayerRecord recordOfEntry(const StatsEntry& s) {
-  return {s.ownerNumber, s.positionCode, s.playerName,         s.mlbTeam, s.runs, s.hits, s.rbi,
-          s.homeRuns,    s.walks,        s.atBatsOrStrikeouts, s.points};
 }
 
 // The text form, in which runs were kept before the compact one.
@@ -144,8 +120,7 @@ RunEntry readRunEntryText(std::string bytes) {
   e.ownerSeasonPoints = in.readNumber();
   e.ownerDailyPoints = in.readNumber();
   e.player = readPlayerRecord(in);
-  const PlayerRecord entry = readPlayerRecord(in);
-  e.entry = entryOfRecord(entry);
+  e.entry = readPlayerRecord(in);
   return e;
 }
 
@@ -161,7 +136,7 @@ std::string runEntryBytes(const RunEntry& e) {
   putFloat(bytes, e.ownerSeasonPoints);
   putFloat(bytes, e.ownerDailyPoints);
   putPlayer(bytes, e.player);
-  putPlayer(bytes, recordOfEntry(e.entry));
+  putPlayer(bytes, e.entry);
   return bytes;
 }
 
@@ -174,8 +149,7 @@ RunEntry readRunEntry(std::string bytes) {
   e.ownerSeasonPoints = in.number();
   e.ownerDailyPoints = in.number();
   e.player = readPlayer(in);
-  const PlayerRecord entry = readPlayer(in);
-  e.entry = entryOfRecord(entry);
+  e.entry = readPlayer(in);
   if (!in.atEnd()) throw LeagueError(kErrPastEndOfFile, "a run entry with bytes after its end");
   return e;
 }

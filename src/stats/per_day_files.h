@@ -17,22 +17,9 @@
 
 namespace league {
 
-// One entry of the run. Laid out like a PlayerRecord, so that a player reader loads it
-// unchanged: the seven numbers are the entry's own, and the points stand where a player
-// record has totalPoints.
-struct StatsEntry {
-  float ownerNumber = 0;
-  std::string positionCode;
-  std::string playerName;
-  std::string mlbTeam;
-  float runs = 0;
-  float hits = 0;
-  float rbi = 0;
-  float homeRuns = 0;
-  float walks = 0;
-  float atBatsOrStrikeouts = 0;
-  float points = 0;
-};
+// One entry of the run: a player record, so that a player reader loads it unchanged, whose
+// seven numbers are the entry's own, its points in totalPoints.
+using StatsEntry = PlayerRecord;
 
 StatsEntry statsEntryOf(const PlayerRecord& player, const EntryValues& entry);
 // Two lines: the four fields that name the player, then the seven numbers.

@@ -23,6 +23,7 @@
 #include "support/fake_printer.h"
 #include "support/scripted_keys.h"
 #include "support/temp_dir.h"
+#include "support/test_session.h"
 
 namespace league::testing {
 namespace {
@@ -43,7 +44,7 @@ class FailingApply : public ForwardingFileStore {
 // One start of the program in the folder: the start-up, then the main menu on a key script.
 struct Start {
   explicit Start(FileStore& store, const std::string& folder)
-      : journal(startJournal(folder, store)), session(console, printer, *journal) {
+      : journal(startJournal(folder, store)), test(*journal) {
     session.keepCommitsIn(*journal, *journal);
     session.pause = [](std::chrono::milliseconds) {};
   }
@@ -65,12 +66,10 @@ struct Start {
   }
 
   std::unique_ptr<JournalFileStore> journal;
-  ScriptedKeys keys;
-  NoDisplay display;
-  Console console{keys, display};
-  FakePrinter printerPort;
-  Printer printer{printerPort};
-  Session session;
+  TestSession<> test;
+  ScriptedKeys& keys = test.keys;
+  Console& console = test.console;
+  Session& session = test.session;
 };
 
 class JournalledProgram : public ::testing::Test {

@@ -211,7 +211,8 @@ TEST_F(ExportCommands, UsageErrors) {
     CommandRun r = run(kExportCommand, dir.path(), words);
     EXPECT_EQ(r.status, kExitUsage);
     EXPECT_TRUE(r.err.starts_with("league: ")) << r.err;
-    EXPECT_NE(r.err.find("usage: league export DIR [--title TEXT]\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("usage: league [-C DIR] export DIR [--title TEXT]\n"), std::string::npos)
+        << r.err;
   }
   for (const std::vector<std::string>& words :
        std::vector<std::vector<std::string>>{{},
@@ -221,7 +222,8 @@ TEST_F(ExportCommands, UsageErrors) {
                                              {"daily", "--date", "A", "--date=B"}}) {
     CommandRun r = run(kPrintCommand, dir.path(), words);
     EXPECT_EQ(r.status, kExitUsage);
-    EXPECT_NE(r.err.find("usage: league print daily [--date TEXT]\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("usage: league [-C DIR] print daily [--date TEXT]\n"), std::string::npos)
+        << r.err;
   }
   EXPECT_FALSE(kExportCommand.changesLeague);
   EXPECT_FALSE(kPrintCommand.changesLeague);

@@ -43,12 +43,10 @@
 #include "support/scripted_keys.h"
 #include "support/sqlite_crash_vfs.h"
 #include "support/temp_dir.h"
+#include "support/test_session.h"
 
 namespace league::testing {
 namespace {
-
-const std::vector<std::string> kDataFiles = {"OWNERMAS", "TMPLAYER", "TMSTATS.TMP", "DAILYTOT.TMP",
-                                             "CLUBLIST"};
 
 // Types the keys up to the commit, calls `armed` as it hands out the first key of the commit,
 // types the rest; at an error screen notes row 10, presses a key and ends the program at the
@@ -238,7 +236,7 @@ class CommitCrashMatrix : public ::testing::TestWithParam<MatrixCase>, private F
 
   Files dataFiles() const {
     Files files;
-    for (const std::string& name : kDataFiles) files[name] = dir.read(name);
+    for (const std::string& name : journalledFileNames()) files[name] = dir.read(name);
     return files;
   }
 
@@ -253,7 +251,7 @@ class CommitCrashMatrix : public ::testing::TestWithParam<MatrixCase>, private F
     std::unique_ptr<Journal> journal = Journal::openForReading(dir.path());
     if (!journal) return files;
     const FolderState state = journal->latestState();
-    for (const std::string& name : kDataFiles) {
+    for (const std::string& name : journalledFileNames()) {
       auto found = state.find(name);
       files[name] = found == state.end() ? std::nullopt : found->second;
     }
@@ -275,13 +273,12 @@ class CommitCrashMatrix : public ::testing::TestWithParam<MatrixCase>, private F
           store.removeStaleTemporaries(rewrittenFiles());
           std::unique_ptr<JournalFileStore> journal = startJournal(dir.path(), store);
           ASSERT_TRUE(journal);
-          Operator keys(GetParam().kind->before, GetParam().kind->commit, arm);
-          NoDisplay display;
-          Console console(keys, display);
+          TestSession<Operator> test(*journal, GetParam().kind->before, GetParam().kind->commit,
+                                     arm);
+          Operator& keys = test.keys;
+          Console& console = test.console;
+          Session& session = test.session;
           keys.watch(console.screen());
-          FakePrinter port;
-          Printer printer(port);
-          Session session(console, printer, *journal);
           session.keepCommitsIn(*journal, *journal);
           session.pause = [](std::chrono::milliseconds) {};
           try {
@@ -339,7 +336,7 @@ class CommitCrashMatrix : public ::testing::TestWithParam<MatrixCase>, private F
     const bool isAfter = now == after;
     if (!isBefore && !isAfter) {
       std::string diff;
-      for (const std::string& name : kDataFiles)
+      for (const std::string& name : journalledFileNames())
         if (now.at(name) != before.at(name) && now.at(name) != after.at(name))
           diff += "\n" + name + " is " + show(now.at(name));
         else

@@ -32,6 +32,7 @@
 #include "support/screen_rows.h"
 #include "support/scripted_keys.h"
 #include "support/temp_dir.h"
+#include "support/test_session.h"
 
 namespace league::testing {
 namespace {
@@ -425,12 +426,11 @@ class FileFaultMatrix : public ::testing::TestWithParam<MatrixCase> {
   JournalFileStore journal{store, dir.path()};
   WriteLog log{journal};
   FaultyFileStore files{log};
-  Operator keys;
-  NoDisplay display;
-  Console console{keys, display};
-  FakePrinter printerPort;
-  Printer printer{printerPort};
-  Session session{console, printer, files};
+  TestSession<Operator> test{files};
+  Operator& keys = test.keys;
+  Console& console = test.console;
+  FakePrinter& printerPort = test.printerPort;
+  Session& session = test.session;
 
   Files before;
   Files after;

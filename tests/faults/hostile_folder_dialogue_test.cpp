@@ -24,6 +24,7 @@
 #include "support/screen_rows.h"
 #include "support/scripted_keys.h"
 #include "support/temp_dir.h"
+#include "support/test_session.h"
 
 namespace league::testing {
 namespace {
@@ -175,16 +176,12 @@ TEST_P(HostileFolderDialogue, GeneralErrorScreenAtOnceThenTheMenuAndNothingTouch
   ChildEnd run = runInChild(
       [&] {
         PosixFileStore store(dir.path());
-        NoDisplay display;
-        Operator keys(GetParam().use->script);
-        Console console(keys, display);
-        keys.watch(console.screen());
-        FakePrinter port;
-        Printer printer(port);
-        Session session(console, printer, store);
+        TestSession<Operator> test(store, GetParam().use->script);
+        Operator& keys = test.keys;
+        keys.watch(test.console.screen());
         const auto start = std::chrono::steady_clock::now();
         try {
-          runMainMenu(session);
+          runMainMenu(test.session);
         } catch (const KeysExhausted&) {
           ADD_FAILURE() << "the dialogue did not end at the main menu";
         }

@@ -34,6 +34,7 @@
 #include "app/main_menu.h"
 #include "console/answer.h"
 #include "league/club_file.h"
+#include "league/data_files.h"
 #include "league/posix_file_store.h"
 #include "league/record_format.h"
 #include "menu/master_files.h"
@@ -280,9 +281,6 @@ class HangWatch {
 // ---------------------------------------------------------------------------------------
 // The checks of the files a session leaves.
 
-const char* const kDataFiles[] = {"OWNERMAS", "TMPLAYER", "TMSTATS.TMP", "DAILYTOT.TMP",
-                                  "CLUBLIST"};
-
 // A fresh program over the folder: what a later start-up would find.
 struct Reader {
   explicit Reader(const std::string& folder) : store(folder) {}
@@ -330,7 +328,7 @@ std::string fileProblems(const TempDir& dir) {
   const std::string clubBackup = backupName(kClubFile);
   for (const std::string& name : dir.listing()) {
     bool known = name == ownerBackup || name == playerBackup || name == clubBackup;
-    for (const char* data : kDataFiles) known = known || name == data;
+    for (const DataFile& data : kDataFiles) known = known || name == data.name;
     if (!known) problem("a file that is not a data file: " + name);
   }
 
@@ -367,9 +365,7 @@ std::string fileProblems(const TempDir& dir) {
           throw;
         }
         StatsEntry e{owner, in.readText(), in.readText(), in.readText()};
-        for (float* x :
-             {&e.runs, &e.hits, &e.rbi, &e.homeRuns, &e.walks, &e.atBatsOrStrikeouts, &e.points})
-          *x = in.readNumber();
+        for (float PlayerRecord::*number : kStatNumbers) e.*number = in.readNumber();
         again += owner == 0 ? std::string(kPlayerTerminatorLine) : statsEntryLines(e);
       }
       if (again != *bytes) problem("TMSTATS.TMP is not whole records:\n" + *bytes);
@@ -606,7 +602,7 @@ std::string play(const Plan& plan, Tally& tally) {
   TempDir dir;
   startFolder(dir, plan.start);
   std::vector<std::optional<std::string>> before;
-  for (const char* name : kDataFiles) before.push_back(dir.read(name));
+  for (const DataFile& file : kDataFiles) before.push_back(dir.read(file.name));
 
   std::string failure;
   {
@@ -645,7 +641,7 @@ std::string play(const Plan& plan, Tally& tally) {
 
   failure += fileProblems(dir);
   for (std::size_t i = 0; i < std::size(kDataFiles); ++i)
-    if (dir.read(kDataFiles[i]) != before[i]) {
+    if (dir.read(kDataFiles[i].name) != before[i]) {
       ++tally.sessionsThatChangedFiles;
       break;
     }

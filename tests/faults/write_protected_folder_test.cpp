@@ -18,6 +18,7 @@
 #include "support/screen_rows.h"
 #include "support/scripted_keys.h"
 #include "support/temp_dir.h"
+#include "support/test_session.h"
 
 namespace league::testing {
 namespace {
@@ -84,28 +85,22 @@ TEST(WriteProtectedFolder, LooksAndPrintsButEverySaveShowsTheWriteProtectedScree
       [&] {
         ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
         PosixFileStore store(dir.path());
-        NoDisplay display;
-        FakePrinter port;
-        Printer printer(port);
         {
           // The telephone list on the screen, the owner totals on paper.
-          Operator keys("8\r\r7\r4\r9\r9\r");
-          Console console(keys, display);
-          keys.watch(console.screen());
-          Session session(console, printer, store);
-          runMainMenu(session);
+          TestSession<Operator> test(store, "8\r\r7\r4\r9\r9\r");
+          Operator& keys = test.keys;
+          keys.watch(test.console.screen());
+          runMainMenu(test.session);
           EXPECT_FALSE(keys.errorRow10) << *keys.errorRow10;
-          EXPECT_NE(std::string(port.bytes.begin(), port.bytes.end()).find("OWNER"),
-                    std::string::npos);
+          EXPECT_NE(test.printerPort.bytes.find("OWNER"), std::string::npos);
         }
         for (const Save& save : kSaves) {
           SCOPED_TRACE(save.name);
-          Operator keys(save.script);
-          Console console(keys, display);
-          keys.watch(console.screen());
-          Session session(console, printer, store);
+          TestSession<Operator> test(store, save.script);
+          Operator& keys = test.keys;
+          keys.watch(test.console.screen());
           try {
-            runMainMenu(session);
+            runMainMenu(test.session);
           } catch (const KeysExhausted&) {
             ADD_FAILURE() << "the dialogue did not end at the main menu";
           }

@@ -21,6 +21,7 @@
 #include "menu/master_files.h"
 #include "menu/session.h"
 #include "printer/printer.h"
+#include "support/test_session.h"
 
 namespace league::robustness {
 namespace {
@@ -34,15 +35,11 @@ constexpr const char* kTeams[] = {
     "ST.LOUIS CARDS",    "SAN DIEGO PADRES",  "SAN FRAN. GIANTS",   "SEATTLE MARINERS",
     "TEXAS RANGERS",     "TORONTO BLUE JAYS"};
 
-// The loaders read no keys and print nothing.
+// The loaders read no keys.
 class NoKeys : public KeySource {
  public:
   int waitKey() override { throw InputClosed(1); }
   std::optional<int> pollKey() override { return std::nullopt; }
-};
-class NoPrinter : public PrinterPort {
- public:
-  void send(unsigned char) override {}
 };
 
 [[noreturn]] void fail(const std::string& what) {
@@ -127,16 +124,11 @@ void emptyFolder(const std::string& folder) {
 }
 
 std::string loadFailure(const std::string& folder) {
-  NoKeys keys;
-  NoDisplay display;
-  Console console(keys, display);
-  NoPrinter port;
-  Printer printer(port);
   PosixFileStore store(folder);
-  Session session(console, printer, store);
+  league::testing::TestSession<NoKeys> test(store);
   try {
-    loadOwners(session);
-    loadPlayers(session);
+    loadOwners(test.session);
+    loadPlayers(test.session);
   } catch (const LeagueError& e) {
     return "error " + std::to_string(e.number) + ": " + e.what();
   }

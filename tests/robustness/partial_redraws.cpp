@@ -17,6 +17,7 @@
 #include "printer/printer.h"
 #include "robustness/program_under_pty.h"
 #include "support/temp_dir.h"
+#include "support/test_session.h"
 
 namespace league::robustness {
 namespace {
@@ -50,11 +51,6 @@ class RecordingKeys : public KeySource {
   std::string script_;
   std::size_t next_ = 0;
   const Screen* screen_ = nullptr;
-};
-
-class NoPrinter : public PrinterPort {
- public:
-  void send(unsigned char) override {}
 };
 
 void writeLeague(const std::string& folder) {
@@ -105,16 +101,12 @@ TEST(PartialRedraws, TheTerminalShowsTheScreenAfterEveryKey) {
   std::vector<std::vector<std::string>> screens;
   {
     PosixFileStore store(inProcess.path());
-    NoDisplay display;
-    RecordingKeys recording(script);
-    Console watched(recording, display);
-    recording.watch(watched.screen());
-    NoPrinter port;
-    Printer printer(port);
-    Session session(watched, printer, store);
+    league::testing::TestSession<RecordingKeys> test(store, script);
+    RecordingKeys& recording = test.keys;
+    recording.watch(test.console.screen());
     try {
-      showWelcome(watched);
-      runMainMenu(session);
+      showWelcome(test.console);
+      runMainMenu(test.session);
     } catch (const KeysRanOut&) {
     }
     screens = recording.seen;

@@ -301,7 +301,7 @@ TEST(ImportArguments, AreCheckedBeforeAnythingIsTouched) {
   };
   for (const Case& c : cases) {
     std::ostringstream err;
-    const bool good = kImportCommand.checkArguments(c.arguments, err);
+    const bool good = checkCommandArguments(kImportCommand, c.arguments, err);
     EXPECT_EQ(good, *c.message == '\0') << c.message;
     if (!good) {
       EXPECT_EQ(err.str(), std::string("league: import: ") + c.message +

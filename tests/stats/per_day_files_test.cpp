@@ -31,7 +31,7 @@ TEST(PerDayRecords, StatsEntryIsTwoLinesLaidOutLikeAPlayer) {
     EXPECT_EQ(read.ownerNumber, c.entry.ownerNumber);
     EXPECT_EQ(read.mlbTeam, c.entry.mlbTeam);
     EXPECT_EQ(read.atBatsOrStrikeouts, c.entry.atBatsOrStrikeouts);
-    EXPECT_EQ(read.totalPoints, c.entry.points);
+    EXPECT_EQ(read.totalPoints, c.entry.totalPoints);
   }
 }
 
@@ -48,19 +48,7 @@ void expectSameEntry(const RunEntry& read, const RunEntry& e) {
   EXPECT_EQ(read.ownerSeasonPoints, e.ownerSeasonPoints);
   EXPECT_EQ(read.ownerDailyPoints, e.ownerDailyPoints);
   EXPECT_EQ(read.player, e.player);
-  const PlayerRecord asRead{read.entry.ownerNumber, read.entry.positionCode,
-                            read.entry.playerName,  read.entry.mlbTeam,
-                            read.entry.runs,        read.entry.hits,
-                            read.entry.rbi,         read.entry.homeRuns,
-                            read.entry.walks,       read.entry.atBatsOrStrikeouts,
-                            read.entry.points};
-  const PlayerRecord asKept{e.entry.ownerNumber, e.entry.positionCode,
-                            e.entry.playerName,  e.entry.mlbTeam,
-                            e.entry.runs,        e.entry.hits,
-                            e.entry.rbi,         e.entry.homeRuns,
-                            e.entry.walks,       e.entry.atBatsOrStrikeouts,
-                            e.entry.points};
-  EXPECT_EQ(asRead, asKept);
+  EXPECT_EQ(read.entry, e.entry);
 }
 
 // A run's entry is kept as the run holds it in memory, so a run continued from its entries

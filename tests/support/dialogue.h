@@ -19,6 +19,7 @@
 #include "support/faulty_file_store.h"
 #include "support/scripted_keys.h"
 #include "support/temp_dir.h"
+#include "support/test_session.h"
 
 namespace league::testing {
 
@@ -47,12 +48,13 @@ class DialogueTest : public ::testing::Test {
   TempDir dir;
   PosixFileStore store{dir.path()};
   FaultyFileStore files{store};
-  ScriptedKeys keys;
-  NoDisplay display;
-  Console console{keys, display};
-  FakePrinter printerPort;
-  Printer printer{printerPort};
-  Session session{console, printer, files};
+  TestSession<> test{files};
+  ScriptedKeys& keys = test.keys;
+  NoDisplay& display = test.display;
+  Console& console = test.console;
+  FakePrinter& printerPort = test.printerPort;
+  Printer& printer = test.printer;
+  Session& session = test.session;
 
   // Every pause a dialogue made, with the screen as it stood then.
   struct Pause {

@@ -5,7 +5,8 @@
 // The frame (command_line.h) finds the command by name and calls checkArguments, which looks
 // at the words only; then, for a command that changes the league, it takes the folder's lock
 // (one line and status 1 while another program holds it); then it calls run(). A command
-// writes its results to out and its messages, each starting "league: ", to err.
+// writes its results to out and its messages, each starting "league: ", to err; a usage
+// error's message and usage line are the frame's.
 #pragma once
 
 #include <cstddef>
@@ -34,9 +35,10 @@ struct Command {
   std::string_view summary;  // one line for --help
   // The frame takes the folder's lock before run() and holds it until run() returns.
   bool changesLeague;
-  // Checks the arguments and touches nothing. On a usage error it writes "league: ..." and
-  // the usage line to err and returns false; the frame then exits 2 without taking the lock.
-  bool (*checkArguments)(const std::vector<std::string>& arguments, std::ostream& err);
+  // Checks the arguments and touches nothing: what is wrong with them, or nothing when they
+  // are good. On a fault the frame writes "league: FAULT" and the usage line to err and exits 2
+  // without taking the lock.
+  std::optional<std::string> (*checkArguments)(const std::vector<std::string>& arguments);
   // Returns an exit status (exit_status.h). The lock is held if changesLeague.
   int (*run)(CommandContext& context);
   // Run before the lock is taken, for what must not wait while holding it (reading a FIFO, a

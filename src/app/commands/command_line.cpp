@@ -18,6 +18,7 @@ namespace league {
 namespace {
 
 constexpr std::string_view kDateOption = "--date";
+constexpr std::string_view kUsagePrefix = "usage: league [-C DIR] ";
 constexpr std::string_view kSynopsis = "usage: league [-C DIR] [COMMAND [ARGUMENTS]]";
 constexpr std::string_view kMoreHelp = "Try 'league --help' for more information.";
 constexpr std::string_view kFolderBusy =
@@ -255,6 +256,14 @@ int finished(int status, const Command* command, std::ostream& out, std::ostream
 
 }  // namespace
 
+bool checkCommandArguments(const Command& command, const std::vector<std::string>& arguments,
+                           std::ostream& err) {
+  std::optional<std::string> fault = command.checkArguments(arguments);
+  if (!fault) return true;
+  err << "league: " << *fault << '\n' << kUsagePrefix << command.usage << '\n';
+  return false;
+}
+
 int runCommandLine(const std::vector<std::string>& words, CommandTable table,
                    ConsoleProgram consoleProgram, std::ostream& out, std::ostream& err,
                    FinishOutput finishOutput) {
@@ -270,11 +279,12 @@ int runCommandLine(const std::vector<std::string>& words, CommandTable table,
       out << "league " << kProgramVersion << '\n';
       return finished(kExitSuccess, nullptr, out, err, finishOutput);
     case Invocation::Kind::kCommandHelp:
-      out << "usage: league [-C DIR] " << invocation->command->usage << '\n'
+      out << kUsagePrefix << invocation->command->usage << '\n'
           << invocation->command->summary << '\n';
       return finished(kExitSuccess, nullptr, out, err, finishOutput);
     case Invocation::Kind::kCommand: {
-      if (!invocation->command->checkArguments(invocation->arguments, err)) return kExitUsage;
+      if (!checkCommandArguments(*invocation->command, invocation->arguments, err))
+        return kExitUsage;
       const int status = runCommand(*invocation, out, err);
       return finished(status, invocation->command, out, err, finishOutput);
     }

@@ -44,6 +44,10 @@ std::optional<Invocation> parseCommandLine(const std::vector<std::string>& words
 void writeHelp(std::ostream& out, CommandTable table);
 // The one-line synopsis and where to find more, after a usage error.
 void writeUsageLine(std::ostream& err);
+// Checks a command's arguments: true when they are good; otherwise writes "league: FAULT" and
+// the command's usage line, "usage: league [-C DIR] USAGE", to err and gives false.
+bool checkCommandArguments(const Command& command, const std::vector<std::string>& arguments,
+                           std::ostream& err);
 
 // The console program, started in its folder (the program has already changed into it).
 using ConsoleProgram = int (*)();

@@ -63,11 +63,10 @@ std::optional<ExportArguments> parseExportArguments(const std::vector<std::strin
   return a;
 }
 
-bool checkExportArguments(const std::vector<std::string>& arguments, std::ostream& err) {
+std::optional<std::string> checkExportArguments(const std::vector<std::string>& arguments) {
   std::string problem;
-  if (parseExportArguments(arguments, problem)) return true;
-  err << "league: export: " << problem << "\nusage: league " << kUsage << "\n";
-  return false;
+  if (parseExportArguments(arguments, problem)) return std::nullopt;
+  return "export: " + problem;
 }
 
 int runExport(CommandContext& context) {

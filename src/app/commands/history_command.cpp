@@ -12,14 +12,12 @@ namespace {
 
 constexpr std::string_view kUsage = "history [--brief]";
 
-bool checkHistoryArguments(const std::vector<std::string>& arguments, std::ostream& err) {
-  if (arguments.empty() || (arguments.size() == 1 && arguments[0] == "--brief")) return true;
+std::optional<std::string> checkHistoryArguments(const std::vector<std::string>& arguments) {
+  if (arguments.empty() || (arguments.size() == 1 && arguments[0] == "--brief"))
+    return std::nullopt;
   if (arguments.size() == 1 && arguments[0].starts_with("-"))
-    err << "league: history: unknown option " << arguments[0] << '\n';
-  else
-    err << "league: history takes no arguments but --brief\n";
-  err << "usage: league [-C DIR] " << kUsage << '\n';
-  return false;
+    return "history: unknown option " + arguments[0];
+  return "history takes no arguments but --brief";
 }
 
 int runHistory(CommandContext& c) {

@@ -85,11 +85,10 @@ std::optional<ImportArguments> parseArguments(const std::vector<std::string>& wo
   return a;
 }
 
-bool checkImportArguments(const std::vector<std::string>& arguments, std::ostream& err) {
+std::optional<std::string> checkImportArguments(const std::vector<std::string>& arguments) {
   std::string fault;
-  if (parseArguments(arguments, fault)) return true;
-  err << "league: import: " << fault << "\nusage: league [-C DIR] " << kUsage << '\n';
-  return false;
+  if (parseArguments(arguments, fault)) return std::nullopt;
+  return "import: " + fault;
 }
 
 // The file's bytes; nothing, with the message written, when it cannot be read. Opened without

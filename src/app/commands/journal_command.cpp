@@ -19,10 +19,10 @@ namespace {
 
 constexpr std::string_view kUsage = "journal check|rebuild";
 
-bool checkJournalArguments(const std::vector<std::string>& arguments, std::ostream& err) {
-  if (arguments.size() == 1 && (arguments[0] == "check" || arguments[0] == "rebuild")) return true;
-  err << "league: journal needs one of check or rebuild\nusage: league [-C DIR] " << kUsage << '\n';
-  return false;
+std::optional<std::string> checkJournalArguments(const std::vector<std::string>& arguments) {
+  if (arguments.size() == 1 && (arguments[0] == "check" || arguments[0] == "rebuild"))
+    return std::nullopt;
+  return "journal needs one of check or rebuild";
 }
 
 int runCheck(CommandContext& c) {

@@ -23,27 +23,28 @@ struct PrintArguments {
   std::optional<std::string> date;
 };
 
-// Words: "daily", then "--date TEXT" or "--date=TEXT" at most once.
-std::optional<PrintArguments> parse(const std::vector<std::string>& arguments, std::ostream& err) {
+// Words: "daily", then "--date TEXT" or "--date=TEXT" at most once. Nothing, with the fault
+// said, when they are wrong.
+std::optional<PrintArguments> parse(const std::vector<std::string>& arguments, std::string& fault) {
   if (arguments.empty() || arguments[0] != "daily") {
-    err << (arguments.empty() ? std::string("league: print needs the report's name: daily\n")
-                              : "league: print: unknown report " + arguments[0] + "\n");
+    fault = arguments.empty() ? std::string("print needs the report's name: daily")
+                              : "print: unknown report " + arguments[0];
     return std::nullopt;
   }
   PrintArguments parsed;
   for (std::size_t i = 1; i < arguments.size(); ++i) {
     const std::string& word = arguments[i];
     if (!isDateOption(word)) {
-      err << "league: print daily: unknown argument " << word << "\n";
+      fault = "print daily: unknown argument " + word;
       return std::nullopt;
     }
     std::optional<std::string> value = dateOptionValue(arguments, i);
     if (!value) {
-      err << "league: print daily: --date needs the date's text\n";
+      fault = "print daily: --date needs the date's text";
       return std::nullopt;
     }
     if (parsed.date) {
-      err << "league: print daily: --date given twice\n";
+      fault = "print daily: --date given twice";
       return std::nullopt;
     }
     parsed.date = value;
@@ -51,10 +52,10 @@ std::optional<PrintArguments> parse(const std::vector<std::string>& arguments, s
   return parsed;
 }
 
-bool checkPrintArguments(const std::vector<std::string>& arguments, std::ostream& err) {
-  if (parse(arguments, err)) return true;
-  err << "usage: league " << kUsage << "\n";
-  return false;
+std::optional<std::string> checkPrintArguments(const std::vector<std::string>& arguments) {
+  std::string fault;
+  if (parse(arguments, fault)) return std::nullopt;
+  return fault;
 }
 
 std::string printerProblem(int number) {
@@ -72,7 +73,8 @@ std::string printerProblem(int number) {
 
 int runPrint(CommandContext& context) {
   std::ostream& err = context.err;
-  PrintArguments arguments = *parse(context.arguments, err);
+  std::string fault;
+  PrintArguments arguments = *parse(context.arguments, fault);
   std::optional<StandingDay> day;
   FolderState files;
   try {

@@ -20,11 +20,9 @@ std::optional<std::int64_t> commitNumber(const std::string& word) {
   return n;
 }
 
-bool checkRestoreArguments(const std::vector<std::string>& arguments, std::ostream& err) {
-  if (arguments.size() == 1 && commitNumber(arguments[0])) return true;
-  err << "league: restore needs one commit number (see league history)\nusage: league [-C DIR] "
-      << kUsage << '\n';
-  return false;
+std::optional<std::string> checkRestoreArguments(const std::vector<std::string>& arguments) {
+  if (arguments.size() == 1 && commitNumber(arguments[0])) return std::nullopt;
+  return "restore needs one commit number (see league history)";
 }
 
 int runRestore(CommandContext& c) {

@@ -51,21 +51,17 @@ class NoPrinter : public PrinterPort {
   void send(unsigned char) override { throw LeagueError(kErrDeviceIo, "no printer"); }
 };
 
-bool usage(std::ostream& err, std::string_view message) {
-  err << "league: teams: " << message << "\nusage: league [-C DIR] " << kUsage << '\n';
-  return false;
-}
-
-bool checkTeamsArguments(const std::vector<std::string>& a, std::ostream& err) {
-  if (a.empty()) return true;
-  if (a.size() == 1 && (a[0] == "--today" || a[0] == "--1990")) return true;
+std::optional<std::string> checkTeamsArguments(const std::vector<std::string>& a) {
+  if (a.empty()) return std::nullopt;
+  if (a.size() == 1 && (a[0] == "--today" || a[0] == "--1990")) return std::nullopt;
   if (a[0] == "--file") {
-    if (a.size() == 2 && !a[1].empty()) return true;
-    return usage(err, a.size() < 2 ? "--file needs the name of a file, one club a line"
-                                   : "--file takes one file");
+    if (a.size() == 2 && !a[1].empty()) return std::nullopt;
+    return std::string("teams: ") + (a.size() < 2
+                                         ? "--file needs the name of a file, one club a line"
+                                         : "--file takes one file");
   }
-  if (a[0] == "--today" || a[0] == "--1990") return usage(err, a[0] + " takes nothing after it");
-  return usage(err, "unknown argument \"" + a[0] + "\"");
+  if (a[0] == "--today" || a[0] == "--1990") return "teams: " + a[0] + " takes nothing after it";
+  return "teams: unknown argument \"" + a[0] + "\"";
 }
 
 // The operator's file: one club a line (LF or CR LF). Nothing and a message on err when it

@@ -10,12 +10,9 @@ namespace {
 
 constexpr std::string_view kUsage = "undo";
 
-bool checkUndoArguments(const std::vector<std::string>& arguments, std::ostream& err) {
-  if (arguments.empty()) return true;
-  err << "league: undo takes no arguments: it takes back the latest commit\nusage: league [-C "
-         "DIR] "
-      << kUsage << '\n';
-  return false;
+std::optional<std::string> checkUndoArguments(const std::vector<std::string>& arguments) {
+  if (arguments.empty()) return std::nullopt;
+  return "undo takes no arguments: it takes back the latest commit";
 }
 
 int runUndo(CommandContext& c) {

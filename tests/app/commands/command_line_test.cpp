@@ -33,14 +33,13 @@ std::string currentFolder() {
   return ::getcwd(buffer, sizeof buffer) ? buffer : "";
 }
 
-bool wantsOneWord(const std::vector<std::string>& arguments, std::ostream& err) {
-  if (arguments.size() == 1) return true;
-  err << "league: poke needs one word\nusage: league poke WORD\n";
-  return false;
+std::optional<std::string> wantsOneWord(const std::vector<std::string>& arguments) {
+  if (arguments.size() == 1) return std::nullopt;
+  return "poke needs one word";
 }
 
-bool takesAnything(const std::vector<std::string>&, std::ostream&) {
-  return true;
+std::optional<std::string> takesAnything(const std::vector<std::string>&) {
+  return std::nullopt;
 }
 
 int record(CommandContext& context) {
@@ -227,7 +226,7 @@ TEST_F(CommandLine, UsageErrorsTouchNothingInTheFolder) {
     EXPECT_NE(err.str().find("usage: league"), std::string::npos) << err.str();
     EXPECT_EQ(out.str(), "");
   }
-  EXPECT_EQ(err.str(), "league: poke needs one word\nusage: league poke WORD\n");
+  EXPECT_EQ(err.str(), "league: poke needs one word\nusage: league [-C DIR] poke WORD\n");
   EXPECT_EQ(seen.runs, 0);
   EXPECT_EQ(consoleRuns, 0);
   EXPECT_EQ(dir.listing(), std::vector<std::string>{});
