@@ -351,8 +351,8 @@ std::unique_ptr<FileWriter> PosixFileStore::append(const std::string& name) {
   struct stat st;
   struct stat before {};
   const bool existed = sys().lstat(file.c_str(), &before) == 0;
-  int fd = openPlain(file, O_WRONLY | O_APPEND | O_CREAT, leagueFolder_ ? newFileMode(folder_) : 0666,
-                     st);
+  int fd = openPlain(file, O_WRONLY | O_APPEND | O_CREAT,
+                     leagueFolder_ ? newFileMode(folder_) : 0666, st);
   if (!existed && leagueFolder_) {
     if (int err = takeFolderLook(fd, folder_)) {
       sys().close(fd);

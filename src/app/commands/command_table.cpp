@@ -18,8 +18,9 @@ const std::vector<const Command*>& commandTable() {
 
       &kPrintCommand,
 
-      &kJournalCommand,
       &kTeamsCommand,
+
+      &kJournalCommand,
   };
   return table;
 }
