@@ -5,6 +5,7 @@
 
 #include "boxscores/box_lines.h"
 #include "boxscores/csv_reader.h"
+#include "league/quoted_text.h"
 
 namespace league {
 namespace {
@@ -129,7 +130,7 @@ BoxFile csvBoxScore(const CsvFile& csv) {
     } else if (!role.empty()) {
       throw BoxScoreError(
           row.line, "column " + columnKey(csv.header.fields[static_cast<std::size_t>(at[kRole])]) +
-                        ": \"" + cell(kRole) + "\" is neither batting nor pitching");
+                        ": " + quotedText(cell(kRole)) + " is neither batting nor pitching");
     } else {
       pitching = isPitcherPosition(cell(kPos));
     }

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "boxscores/box_lines.h"
+#include "league/quoted_text.h"
 
 namespace league {
 namespace {
@@ -61,11 +62,11 @@ std::vector<Record> recordsOf(std::string_view bytes) {
 std::string countOf(const Record& r, std::size_t field, std::string_view what) {
   const std::string& text = r.fields[field];
   if (text.starts_with('-'))
-    throw BoxScoreError(r.line,
-                        std::string(what) + " is negative (" + text + "): a count cannot be");
+    throw BoxScoreError(
+        r.line, std::string(what) + " is negative (" + shownText(text) + "): a count cannot be");
   for (char c : text)
     if (c < '0' || c > '9')
-      throw BoxScoreError(r.line, std::string(what) + " \"" + text + "\" is not a count");
+      throw BoxScoreError(r.line, std::string(what) + " " + quotedText(text) + " is not a count");
   if (text.size() > 6)
     throw BoxScoreError(r.line, std::string(what) + " " + text + " is out of range");
   return text;
@@ -87,16 +88,17 @@ std::string isoDate(const Record& r) {
   // info,date,YYYY/MM/DD
   const std::string& d = r.fields[2];
   if (d.size() != 10 || d[4] != '/' || d[7] != '/')
-    throw BoxScoreError(r.line, "info,date \"" + d + "\" is not YYYY/MM/DD");
+    throw BoxScoreError(r.line, "info,date " + quotedText(d) + " is not YYYY/MM/DD");
   for (std::size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u})
     if (d[i] < '0' || d[i] > '9')
-      throw BoxScoreError(r.line, "info,date \"" + d + "\" is not YYYY/MM/DD");
+      throw BoxScoreError(r.line, "info,date " + quotedText(d) + " is not YYYY/MM/DD");
   return d.substr(0, 4) + "-" + d.substr(5, 2) + "-" + d.substr(8, 2);
 }
 
 int sideOf(const Record& r, std::size_t field) {
   const std::string& s = r.fields[field];
-  if (s != "0" && s != "1") throw BoxScoreError(r.line, "side \"" + s + "\" is neither 0 nor 1");
+  if (s != "0" && s != "1")
+    throw BoxScoreError(r.line, "side " + quotedText(s) + " is neither 0 nor 1");
   return s == "1";
 }
 

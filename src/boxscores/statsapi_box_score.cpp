@@ -6,6 +6,7 @@
 #include <set>
 
 #include "boxscores/box_lines.h"
+#include "league/quoted_text.h"
 
 namespace league {
 namespace {
@@ -64,12 +65,13 @@ std::string countOf(const json& stats, const char* name, const std::string& who)
   const json* v = member(stats, name);
   if (!v) shape(who + " has no " + name);
   if (v->is_number_integer() && v->get<long long>() < 0)
-    throw BoxScoreError(0,
-                        who + ": " + name + " is negative (" + v->dump() + "): a count cannot be");
+    throw BoxScoreError(
+        0, who + ": " + name + " is negative (" + shownText(v->dump()) + "): a count cannot be");
   if (!v->is_number_unsigned())
-    throw BoxScoreError(0, who + ": " + name + " " + v->dump() + " is not a count");
+    throw BoxScoreError(0, who + ": " + name + " " + shownText(v->dump()) + " is not a count");
   const unsigned long long n = v->get<unsigned long long>();
-  if (n > 999999) throw BoxScoreError(0, who + ": " + name + " " + v->dump() + " is out of range");
+  if (n > 999999)
+    throw BoxScoreError(0, who + ": " + name + " " + shownText(v->dump()) + " is out of range");
   return std::to_string(n);
 }
 
@@ -127,7 +129,8 @@ BoxFile readStatsApiBoxScore(std::string_view bytes) {
       const std::string name = textOf(member(*person, "fullName"));
       if (!id || !id->is_number_integer() || name.empty())
         shape("player " + key + " has no person.id or person.fullName");
-      const std::string who = "player " + std::to_string(id->get<long long>()) + " (" + name + ")";
+      const std::string who =
+          "player " + std::to_string(id->get<long long>()) + " (" + shownText(name) + ")";
       BoxLine line;
       line.game = game;
       line.playerId = std::to_string(id->get<long long>());

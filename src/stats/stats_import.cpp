@@ -11,6 +11,7 @@
 #include "console/number_form.h"
 #include "console/text_fold.h"
 #include "league/club_file.h"
+#include "league/quoted_text.h"
 #include "league/record_format.h"
 #include "menu/master_files.h"
 #include "menu/session.h"
@@ -148,33 +149,6 @@ float typedValue(const Exact& value) {
 std::string rangeText() {
   return "outside " + decimalText(static_cast<Wide>(kLowestStat) * kUnit) + " to " +
          decimalText(static_cast<Wide>(kHighestStat) * kUnit);
-}
-
-// A cell in a message: at most 40 bytes of it (cut before a character, not inside one), and
-// every control byte written as \xNN, so that a huge or hostile cell is never repeated whole
-// or raw on the terminal.
-constexpr std::size_t kLongestQuote = 40;
-std::string quoted(std::string_view s) {
-  std::string_view shown = s;
-  if (shown.size() > kLongestQuote) {
-    std::size_t cut = kLongestQuote;
-    while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;
-    shown = s.substr(0, cut);
-  }
-  std::string out = "\"";
-  for (unsigned char c : shown) {
-    if (c < 0x20 || c == 0x7f) {
-      static const char kHex[] = "0123456789abcdef";
-      out += "\\x";
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  out += '"';
-  if (shown.size() < s.size()) out += " (" + std::to_string(s.size()) + " bytes, cut short)";
-  return out;
 }
 
 // ---- Names and clubs ---------------------------------------------------------------------
@@ -427,9 +401,9 @@ class Day {
       if (!t.club) {
         std::string which;
         for (const ClubList::Match& m : clubs.matches(text))
-          which += (which.empty() ? "" : " or ") + quoted(clubs[m.club].text);
+          which += (which.empty() ? "" : " or ") + quotedText(clubs[m.club].text);
         throw ImportError(files_[f].name, t.firstLine,
-                          "team " + quoted(text) + " can be " + which +
+                          "team " + quotedText(text) + " can be " + which +
                               ", and the file's other teams do not tell which table of codes "
                               "it uses");
       }
@@ -444,8 +418,8 @@ class Day {
       const std::string& text = stats.cells[s];
       Exact& value = values[s];
       auto where = [&] {
-        std::string w = "column " + std::string(kBoxStatNames[s]) + ": " + quoted(text);
-        if (line.line == 0) w = quoted(line.name) + " of " + quoted(line.club) + ", " + w;
+        std::string w = "column " + std::string(kBoxStatNames[s]) + ": " + quotedText(text);
+        if (line.line == 0) w = quotedText(line.name) + " of " + quotedText(line.club) + ", " + w;
         return w;
       };
       const std::string& file = files_[f].name;
@@ -504,11 +478,11 @@ class Day {
   }
 
   std::string playerText(const DayPlayer& p) const {
-    return quoted(p.name) + " of " + quoted(p.clubName);
+    return quotedText(p.name) + " of " + quotedText(p.clubName);
   }
   std::string entryText(int slot) const {
     const PlayerRecord& e = league_.players[slot];
-    return "roster entry " + quoted(e.playerName) + " (" + e.mlbTeam + ")";
+    return "roster entry " + quotedText(e.playerName) + " (" + e.mlbTeam + ")";
   }
 
   // Which player of the day each batting roster entry stands for. An entry's own club comes
@@ -580,7 +554,7 @@ class Day {
       if (p.claimedBy.size() < 2) continue;
       const BoxLine& line = files_[p.lines[0].first].box.lines[p.lines[0].second];
       throw ImportError(files_[p.lines[0].first].name, line.line,
-                        "player " + quoted(line.name) + " of team " + quoted(line.club) +
+                        "player " + quotedText(line.name) + " of team " + quotedText(line.club) +
                             " matches " + std::to_string(p.claimedBy.size()) +
                             " roster entries, in roster places " + std::to_string(p.claimedBy[0]) +
                             " and " + std::to_string(p.claimedBy[1]));
@@ -647,7 +621,7 @@ class Day {
           if (it->second.size() > 1)
             throw ImportError(
                 files_[f].name, line.line,
-                "the pitcher of team " + quoted(line.club) + " matches " +
+                "the pitcher of team " + quotedText(line.club) + " matches " +
                     std::to_string(it->second.size()) + " roster entries, in roster places " +
                     std::to_string(it->second[0]) + " and " + std::to_string(it->second[1]));
           pitching = Part::kCredited;
@@ -717,9 +691,9 @@ class Day {
         const PlayerRecord& p = league_.players[slot];
         throw ImportError(g.lastFile, g.lastLine,
                           "column " + std::string(kBoxStatNames[s]) + ": the " +
-                              std::to_string(g.rows) + " rows of " + quoted(p.playerName) + " of " +
-                              quoted(p.mlbTeam) + " add up to " + decimalText(sum.units) + ", " +
-                              rangeText());
+                              std::to_string(g.rows) + " rows of " + quotedText(p.playerName) +
+                              " of " + quotedText(p.mlbTeam) + " add up to " +
+                              decimalText(sum.units) + ", " + rangeText());
       }
     }
   }
@@ -874,7 +848,7 @@ std::string countsText(const LineCounts& c) {
 std::string daySummaryText(const DaySummary& summary, bool verbose) {
   const int credited = summary.total.credited;
   std::string out =
-      "day " + quoted(summary.gameDate) + ": " + std::to_string(summary.entries.size()) +
+      "day " + quotedText(summary.gameDate) + ": " + std::to_string(summary.entries.size()) +
       " roster " + (summary.entries.size() == 1 ? "entry" : "entries") + " credited from " +
       std::to_string(credited) + " of " + std::to_string(summary.total.read) + " lines\n";
   out += "owners' points for the day:\n";
@@ -905,7 +879,7 @@ std::string daySummaryText(const DaySummary& summary, bool verbose) {
              "): " + countsText(f.lines) + "\n";
     if (!f.unreadColumns.empty()) {
       out += "  " + (f.name.empty() ? std::string("the file") : f.name) + ": columns not read:";
-      for (const std::string& c : f.unreadColumns) out += " " + quoted(c);
+      for (const std::string& c : f.unreadColumns) out += " " + quotedText(c);
       out += "\n";
     }
   }
@@ -913,7 +887,7 @@ std::string daySummaryText(const DaySummary& summary, bool verbose) {
     out += "clubs not in the league's list:";
     for (std::size_t i = 0; i < summary.unknownTeams.size(); ++i) {
       const auto& [text, lines] = summary.unknownTeams[i];
-      out += (i ? ", " : " ") + quoted(text) + " (" + std::to_string(lines) +
+      out += (i ? ", " : " ") + quotedText(text) + " (" + std::to_string(lines) +
              (lines == 1 ? " line)" : " lines)");
     }
     out += "\n";

@@ -1,5 +1,6 @@
 #include "support/command_run.h"
 
+#include <filesystem>
 #include <sstream>
 #include <utility>
 
@@ -18,6 +19,16 @@ CommandRun runCommand(const Command& command, const std::string& folder,
     if (const int status = command.prepare(context)) return {status, out.str(), err.str()};
   }
   const int status = command.run(context);
+  return {status, out.str(), err.str()};
+}
+
+CommandRun runCommandLineIn(const std::string& folder, std::vector<std::string> words) {
+  words.insert(words.begin(), {"-C", folder});
+  std::ostringstream out, err;
+  const std::filesystem::path home = std::filesystem::current_path();
+  const int status = runCommandLine(
+      words, commandTable(), [] { return 99; }, out, err);
+  std::filesystem::current_path(home);
   return {status, out.str(), err.str()};
 }
 

@@ -19,4 +19,10 @@ struct CommandRun {
 CommandRun runCommand(const Command& command, const std::string& folder,
                       std::vector<std::string> arguments);
 
+// The whole command line, `league -C FOLDER WORDS...`, through the frame with the real table
+// (the console program, if the words ask for it, stands in as status 99). The frame changes
+// into FOLDER; the test's own folder is taken back after, so that a later test does not start
+// in a folder that has been removed.
+CommandRun runCommandLineIn(const std::string& folder, std::vector<std::string> words);
+
 }  // namespace league::testing

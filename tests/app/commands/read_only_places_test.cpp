@@ -21,6 +21,7 @@
 #include "league/posix_file_store.h"
 #include "menu/master_files.h"
 #include "support/child_process.h"
+#include "support/command_run.h"
 #include "support/scoped_environment.h"
 #include "support/temp_dir.h"
 
@@ -33,18 +34,10 @@ const OwnerRecord kAble{1, "ABLE", "555-1111", "ACES", 100};
 const PlayerRecord kJones{1, "R", "JONES", "BOSTON RED SOX", 3, 5, 7, 1, 0, 20, 50};
 const char kDay[] = "team,player,ab,r,h,rbi,hr,bb\nBOSTON RED SOX,JONES,4,1,2,3,1,0\n";
 
-struct Ran {
-  int status;
-  std::string out;
-  std::string err;
-};
+using Ran = CommandRun;
 
 Ran commandLine(const std::string& folder, std::vector<std::string> words) {
-  words.insert(words.begin(), {"-C", folder});
-  std::ostringstream out, err;
-  const int status = runCommandLine(
-      words, commandTable(), [] { return 99; }, out, err);
-  return {status, out.str(), err.str()};
+  return runCommandLineIn(folder, std::move(words));
 }
 
 std::map<std::string, std::string> folderBytes(const std::string& folder) {

@@ -25,6 +25,7 @@
 #include "menu/master_files.h"
 #include "printer/printer_ports.h"
 #include "support/child_process.h"
+#include "support/command_run.h"
 #include "support/raised_number.h"
 #include "support/temp_dir.h"
 
@@ -38,18 +39,10 @@ const std::string kEmptyPlayers = "0,\"\",\"\",\"\",0,0,0,0,0,0,0\r\n";
 const std::string kOneOwner = "1,\"SMITH\",\"555\",\"SLUGGERS\",0\r\n" + kEmptyOwners;
 const std::string kEntry = "1,\"P\",\"PITCHING STAFF\",\"ATLANTA BRAVES\"\r\n1,3,0,0,2,5,24\r\n";
 
-struct Ran {
-  int status;
-  std::string out;
-  std::string err;
-};
+using Ran = CommandRun;
 
 Ran commandLine(const std::string& folder, std::vector<std::string> words) {
-  words.insert(words.begin(), {"-C", folder});
-  std::ostringstream out, err;
-  const int status = runCommandLine(
-      words, commandTable(), [] { return 99; }, out, err);
-  return {status, out.str(), err.str()};
+  return runCommandLineIn(folder, std::move(words));
 }
 
 using Files = std::map<std::string, std::optional<std::string>>;
