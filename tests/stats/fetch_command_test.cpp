@@ -12,6 +12,7 @@
 #include "app/commands/command.h"
 #include "app/commands/command_line.h"
 #include "app/commands/exit_status.h"
+#include "league/folder_lock.h"
 #include "league/record_format.h"
 #include "menu/master_files.h"
 #include "support/box_score_data.h"
@@ -109,6 +110,21 @@ TEST_F(FetchCommand, TheDayIsTheDayItsBoxScoreImports) {
   EXPECT_NE(
       r.out.find("  BREGMAN (HOUSTON ASTROS), owner 2: AB 4, R 1, H 2, RBI 0, HR 0; 11 points\n"),
       std::string::npos);
+}
+
+// The service is asked before the folder's lock is taken: a console program started in the
+// folder while the box scores come in is not kept out by them.
+TEST_F(FetchCommand, DownloadsBeforeTakingTheFolder) {
+  std::optional<FolderLock> other = FolderLock::acquire(dir.path());
+  ASSERT_TRUE(other.has_value());
+  const auto before = snapshot(dir);
+  const CommandRun r = runCommandLineIn(dir.path(), {"fetch", "2024-07-01"});
+  EXPECT_EQ(r.status, kExitFailure);
+  EXPECT_EQ(r.err, "league: another league program is already running in this folder\n");
+  EXPECT_EQ(server.requests(), 2) << "the schedule and the box score, before the lock";
+  EXPECT_EQ(snapshot(dir), before);
+  other.reset();
+  EXPECT_EQ(runCommandLineIn(dir.path(), {"fetch", "2024-07-01"}).status, kExitSuccess);
 }
 
 TEST_F(FetchCommand, AFinishedDayIsFetchedAgainFromTheCacheAlone) {

@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "stats/stats_import.h"
+
 namespace league {
 
 struct CommandContext {
@@ -25,9 +27,9 @@ struct CommandContext {
   std::vector<std::string> arguments;
   std::ostream& out;
   std::ostream& err;
-  // What the command's prepare() read before the lock (the bytes of import's files, in the
-  // order it read them).
-  std::vector<std::string> inputs = {};
+  // The day's box scores that prepare() read before the lock (import's files, fetch's
+  // downloads), each as its box lines.
+  std::vector<DayFile> dayFiles = {};
 };
 
 struct Command {
@@ -43,7 +45,8 @@ struct Command {
   // Returns an exit status (exit_status.h). The lock is held if changesLeague.
   int (*run)(CommandContext& context);
   // Run before the lock is taken, for what must not wait while holding it (reading a FIFO, a
-  // terminal): a status other than 0 ends the command there. May be null.
+  // terminal, the statistics service): a status other than 0 ends the command there. May be
+  // null.
   int (*prepare)(CommandContext& context) = nullptr;
 };
 

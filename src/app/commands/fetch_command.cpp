@@ -132,7 +132,10 @@ std::string gameText(const ScheduledGame& g) {
          (g.away.empty() ? std::string() : " (" + g.away + " at " + g.home + ")");
 }
 
-int runFetch(CommandContext& context) {
+// Before the folder's lock: the schedule and every final game's box score, downloaded (or
+// read from the cache) and read into box lines, so that the console program is not kept out
+// of the folder while the service answers.
+int prepareFetch(CommandContext& context) {
   std::ostream& err = context.err;
   std::string fault;
   const std::optional<FetchArguments> a = parseArguments(context.arguments, fault);
@@ -155,7 +158,7 @@ int runFetch(CommandContext& context) {
     if (terminal) err << "\r\033[K" << text << std::flush;
   };
 
-  std::vector<DayFile> files;
+  std::vector<DayFile>& files = context.dayFiles;
   try {
     progress("fetching the schedule of " + a->isoDate);
     const std::string scheduleWhat = "the schedule of " + a->isoDate;
@@ -221,7 +224,15 @@ int runFetch(CommandContext& context) {
     err << "league: fetch: " << e.what() << '\n';
     return kExitFailure;
   }
-  return importTheDay(context, files, a->how);
+  return kExitSuccess;
+}
+
+// Under the lock: the day of the box scores prepareFetch brought, against the league.
+int runFetch(CommandContext& context) {
+  std::string fault;
+  const std::optional<FetchArguments> a = parseArguments(context.arguments, fault);
+  if (!a) return kExitUsage;  // said by prepareFetch
+  return importTheDay(context, context.dayFiles, a->how);
 }
 
 }  // namespace
@@ -232,6 +243,7 @@ const Command kFetchCommand{"fetch",
                             "into the stats-entry run",
                             true,
                             checkFetchArguments,
-                            runFetch};
+                            runFetch,
+                            prepareFetch};
 
 }  // namespace league

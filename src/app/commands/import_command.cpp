@@ -141,7 +141,10 @@ bool endsWithRos(const std::string& path) {
   return end == ".ROS";
 }
 
-int runImport(CommandContext& context) {
+// Before the folder's lock: every file is read whole and into its box lines, so that nothing
+// can keep the lock waiting (a FIFO, a terminal, standard input) and a bad file is refused
+// before the league is looked at.
+int prepareImport(CommandContext& context) {
   std::ostream& err = context.err;
   std::string fault;
   const std::optional<ImportArguments> a = parseArguments(context.arguments, fault);
@@ -168,13 +171,13 @@ int runImport(CommandContext& context) {
       return false;
     }
   };
-  // prepareImport read every file before the lock: the rosters given, then the files.
-  std::vector<std::string>::iterator input = context.inputs.begin();
   for (const std::string& path : a->rosters) {
-    if (!readRoster(path, *input++)) return kExitFailure;
+    const std::optional<std::string> bytes = readDayFile(path, err);
+    if (!bytes || !readRoster(path, *bytes)) return kExitFailure;
   }
   for (const std::string& path : a->files) {
-    std::optional<std::string> bytes = std::move(*input++);
+    std::optional<std::string> bytes = readDayFile(path, err);
+    if (!bytes) return kExitFailure;
     const BoxFormat detected = detectFormat(*bytes);
     if (detected == BoxFormat::kRetrosheetRoster || endsWithRos(path)) {
       if (!readRoster(path, *bytes)) return kExitFailure;
@@ -186,18 +189,18 @@ int runImport(CommandContext& context) {
     err << "league: import: the files given are rosters only: the box scores are missing\n";
     return kExitFailure;
   }
-  std::vector<DayFile> files;
   for (const Read& r : boxFiles) {
     try {
       switch (r.format) {
         case BoxFormat::kCsv:
-          files.push_back(DayFile{r.path, readCsvBoxScore(r.bytes)});
+          context.dayFiles.push_back(DayFile{r.path, readCsvBoxScore(r.bytes)});
           break;
         case BoxFormat::kRetrosheet:
-          files.push_back(DayFile{r.path, readRetrosheetBoxScore(r.bytes, rosters, a->dateOf)});
+          context.dayFiles.push_back(
+              DayFile{r.path, readRetrosheetBoxScore(r.bytes, rosters, a->dateOf)});
           break;
         case BoxFormat::kStatsApi:
-          files.push_back(DayFile{r.path, readStatsApiBoxScore(r.bytes)});
+          context.dayFiles.push_back(DayFile{r.path, readStatsApiBoxScore(r.bytes)});
           break;
         case BoxFormat::kRetrosheetRoster:
           break;
@@ -210,23 +213,15 @@ int runImport(CommandContext& context) {
       return kExitFailure;
     }
   }
-  return importTheDay(context, files, a->how);
+  return kExitSuccess;
 }
 
-// Before the folder's lock: every file is read whole, so that nothing can keep the lock
-// waiting (a FIFO, a terminal, standard input).
-int prepareImport(CommandContext& context) {
+// Under the lock: the day of the files prepareImport read, against the league.
+int runImport(CommandContext& context) {
   std::string fault;
   const std::optional<ImportArguments> a = parseArguments(context.arguments, fault);
-  if (!a) return kExitSuccess;  // said by runImport
-  for (const std::vector<std::string>* paths : {&a->rosters, &a->files}) {
-    for (const std::string& path : *paths) {
-      std::optional<std::string> bytes = readDayFile(path, context.err);
-      if (!bytes) return kExitFailure;
-      context.inputs.push_back(std::move(*bytes));
-    }
-  }
-  return kExitSuccess;
+  if (!a) return kExitUsage;  // said by prepareImport
+  return importTheDay(context, context.dayFiles, a->how);
 }
 
 }  // namespace
