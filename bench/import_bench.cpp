@@ -74,8 +74,10 @@ void BM_ImportADayOf600Rows(benchmark::State& state) {
   std::ostringstream out, err;
   for (auto _ : state) {
     out.str("");
-    CommandContext context{day.folder, {day.file, "--date", "JUNE 5", "--again"}, out, err};
-    if (kImportCommand.run(context) != kExitSuccess) state.SkipWithError(err.str().c_str());
+    CommandContext context{day.folder, {day.file, "--date", "JUNE 5", "--again"}, out, err, {}};
+    if (kImportCommand.prepare(context) != kExitSuccess ||
+        kImportCommand.run(context) != kExitSuccess)
+      state.SkipWithError(err.str().c_str());
   }
 }
 BENCHMARK(BM_ImportADayOf600Rows)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);

@@ -9,8 +9,26 @@ void CsvWriter::separate() {
   first_ = false;
 }
 
-CsvWriter& CsvWriter::field(std::string_view text) {
+// A text cell a spreadsheet would take for a formula (one starting with =, +, -, @, a tab or a
+// carriage return) gets a leading apostrophe, as the guidance against CSV injection asks, and
+// control bytes are dropped. Numbers are written by number() and never touched.
+std::string guardedText(std::string_view text) {
+  std::string out;
+  if (!text.empty() && (text[0] == '=' || text[0] == '+' || text[0] == '-' || text[0] == '@' ||
+                        text[0] == '\t' || text[0] == '\r'))
+    out += '\'';
+  for (char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7f) continue;
+    out += c;
+  }
+  return out;
+}
+
+CsvWriter& CsvWriter::field(std::string_view raw) {
   separate();
+  const std::string guarded = guardedText(raw);
+  const std::string_view text = guarded;
   if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
     out_ += text;
     return *this;

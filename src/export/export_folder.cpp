@@ -57,7 +57,18 @@ std::vector<ExportFile> exportFiles(const LeagueView& view, const PageOptions& p
 
 void writeExportFolder(const std::string& folder, const std::vector<ExportFile>& files) {
   makeFolder(folder);
-  PosixFileStore store(folder);
+  PosixFileStore store(folder, PosixFileStore::OtherFolder{});
+  // Every target is looked at before any is replaced: a link or anything else but a plain
+  // file in one's place refuses the whole export, rather than leaving it half new.
+  for (const ExportFile& file : files) {
+    const std::string target = store.path(file.name);
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+      throw LeagueError(kErrNotAPlainFile,
+                        target + " is not a plain file (" +
+                            (S_ISLNK(st.st_mode) ? "a symbolic link" : "not a file") +
+                            "): nothing was exported");
+  }
   for (const ExportFile& file : files) {
     // A temporary file left by an export that was killed would stand in the way.
     std::string leftover = store.path(file.name) + ".tmp";

@@ -12,6 +12,8 @@ int fileErrorNumber(int errnoValue) {
     case ENOENT:
       return kErrFileNotFound;
     case ENOSPC:
+    // A file-size limit (SIGXFSZ is ignored): the file can grow no more, as on a full disk.
+    case EFBIG:
 #ifdef EDQUOT
     case EDQUOT:
 #endif

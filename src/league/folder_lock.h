@@ -5,6 +5,9 @@
 // file is made. A descriptor open only for reading also leaves the folder's file system free
 // to be made read-only while the program runs.
 //
+// A program that only reads the journal where it cannot open it as usual (see Journal) holds
+// the lock shared while it reads; acquire() waits a little for such a reader to finish.
+//
 // flock locks belong to an open file description, so a second acquire() fails even from the
 // same process while the first lock is held.
 #pragma once
@@ -27,6 +30,8 @@ class FolderLock {
   ~FolderLock();
 
   bool held() const { return fd_ >= 0; }
+  // Whether a FolderLock of this process holds the folder: no other program writes it then.
+  static bool heldByThisProcess(const std::string& folder);
   // Lets the folder go before the object ends.
   void release() noexcept;
 

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "console/league_error.h"
+#include "league/channels.h"
 #include "league/system_calls.h"
 
 namespace league {
@@ -114,6 +115,30 @@ int syncFolder(const std::string& folder) {
   return err;
 }
 
+}  // namespace
+
+mode_t newFileMode(const std::string& folder) {
+  for (const DataFile& f : kDataFiles) {
+    struct stat st {};
+    if (sys().lstat((folder + "/" + f.name).c_str(), &st) == 0 && S_ISREG(st.st_mode))
+      return st.st_mode & 0666;
+  }
+  return 0600;
+}
+
+int takeFolderLook(int fd, const std::string& folder) {
+  if (::geteuid() == 0) {
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0) return errno;
+    if (sys().fchown(fd, st.st_uid, st.st_gid) != 0) return errno;
+  }
+  // After the owner: a change of owner clears the set-user and set-group bits.
+  if (sys().fchmod(fd, newFileMode(folder)) != 0) return errno;
+  return 0;
+}
+
+namespace {
+
 class RewriteWriter final : public FileWriter {
  public:
   RewriteWriter(std::string folder, std::string target, std::string temporary, int fd)
@@ -131,6 +156,11 @@ class RewriteWriter final : public FileWriter {
     if (::geteuid() == 0 && sys().fchown(fd_, old.st_uid, old.st_gid) != 0) fail(errno, "chown");
     // After the owner: a change of owner clears the set-user and set-group bits.
     if (sys().fchmod(fd_, old.st_mode & 07777) != 0) fail(errno, "chmod");
+  }
+
+  // A file new to the folder: the league's files' mode and, as root, the folder's owner.
+  void takeFolderLookOf(const std::string& folder) {
+    if (int err = takeFolderLook(fd_, folder)) fail(err, "chown");
   }
 
   void write(std::string_view bytes) override {
@@ -231,6 +261,8 @@ class AppendWriter final : public FileWriter {
 }  // namespace
 
 PosixFileStore::PosixFileStore(std::string folder) : folder_(std::move(folder)) {}
+PosixFileStore::PosixFileStore(std::string folder, OtherFolder)
+    : folder_(std::move(folder)), leagueFolder_(false) {}
 
 std::string PosixFileStore::path(const std::string& name) const {
   return folder_ + "/" + name;
@@ -292,7 +324,8 @@ std::unique_ptr<FileWriter> PosixFileStore::rewriteWith(const std::string& name,
   }
   // Created with the old file's mode, so that there is never a moment in which the new file
   // can be read by more people than the old one.
-  const mode_t mode = old ? old->st_mode & 0777 : 0666;
+  // A new file takes the mode of the league's files (0600 where there are none).
+  const mode_t mode = old ? old->st_mode & 0777 : leagueFolder_ ? newFileMode(folder_) : 0666;
   constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
   int fd = sys().open(temporary.c_str(), kFlags, mode);
   if (fd < 0 && errno == EEXIST) {
@@ -305,14 +338,27 @@ std::unique_ptr<FileWriter> PosixFileStore::rewriteWith(const std::string& name,
   if (fd < 0) raise(errno, "create", temporary);
   auto writer = std::make_unique<RewriteWriter>(folder_, target, temporary, fd);
   writer->synced_ = synced;
-  if (old) writer->takeOver(*old);
+  if (old) {
+    writer->takeOver(*old);
+  } else if (leagueFolder_) {
+    writer->takeFolderLookOf(folder_);
+  }
   return writer;
 }
 
 std::unique_ptr<FileWriter> PosixFileStore::append(const std::string& name) {
   const std::string file = path(name);
   struct stat st;
-  int fd = openPlain(file, O_WRONLY | O_APPEND | O_CREAT, 0666, st);
+  struct stat before {};
+  const bool existed = sys().lstat(file.c_str(), &before) == 0;
+  int fd = openPlain(file, O_WRONLY | O_APPEND | O_CREAT,
+                     leagueFolder_ ? newFileMode(folder_) : 0666, st);
+  if (!existed && leagueFolder_) {
+    if (int err = takeFolderLook(fd, folder_)) {
+      sys().close(fd);
+      raise(err, "chown", file);
+    }
+  }
   return std::make_unique<AppendWriter>(file, fd, st.st_size);
 }
 

@@ -22,6 +22,8 @@
 // reference to the store itself.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -32,6 +34,13 @@
 
 namespace league {
 
+// How a file the program creates in `folder` is made: with the mode of the league's existing
+// data files (0600 where there are none, since OWNERMAS holds telephone numbers).
+mode_t newFileMode(const std::string& folder);
+// A file just created in `folder` given that mode and, when run as root, the folder's owner
+// and group, so that its owner can go on saving. 0 or the errno of the failure.
+int takeFolderLook(int fd, const std::string& folder);
+
 class PosixFileStore : public FileStore {
  public:
   // No league's file is larger: the player file of a full league is a few tens of kilobytes.
@@ -40,6 +49,10 @@ class PosixFileStore : public FileStore {
   static constexpr std::string_view kTemporarySuffix = ".tmp";
 
   explicit PosixFileStore(std::string folder = ".");
+  // A folder that is not a league's (an export's): its new files are made as open() makes
+  // them (0666 less the umask), with no owner given.
+  struct OtherFolder {};
+  PosixFileStore(std::string folder, OtherFolder);
 
   std::string readAll(const std::string& name) override;
   std::unique_ptr<FileWriter> rewrite(const std::string& name) override;
@@ -66,6 +79,7 @@ class PosixFileStore : public FileStore {
   std::unique_ptr<FileWriter> rewriteWith(const std::string& name, const std::string& model,
                                           bool synced);
   std::string folder_;
+  bool leagueFolder_ = true;
 };
 
 }  // namespace league

@@ -37,8 +37,8 @@ const SystemCalls kReal = {
     .ftruncate = ::ftruncate,
     .flock = ::flock,
     .fallocate = allocateFile,
-    .mmap = ::mmap,
-    .munmap = ::munmap,
+    .pread = ::pread,
+    .pwrite = ::pwrite,
 };
 
 SystemCalls inUse = kReal;

@@ -6,7 +6,6 @@
 // Each entry has the signature of the POSIX call it stands for and sets errno the same way.
 #pragma once
 
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -28,8 +27,8 @@ struct SystemCalls {
   int (*flock)(int fd, int operation);
   // posix_fallocate, but failing as the other calls do: -1 with errno set.
   int (*fallocate)(int fd, off_t offset, off_t length);
-  void* (*mmap)(void* address, size_t length, int protection, int flags, int fd, off_t offset);
-  int (*munmap)(void* address, size_t length);
+  ssize_t (*pread)(int fd, void* buffer, size_t size, off_t offset);
+  ssize_t (*pwrite)(int fd, const void* bytes, size_t size, off_t offset);
 };
 
 // The table in use. Only tests change it, and only while no store call is running.

@@ -152,8 +152,12 @@ int printerStatusError(int status) {
 // ---------------------------------------------------------------------------------------
 // FilePrinterPort
 
-FilePrinterPort::FilePrinterPort(std::string path, int timeoutMs, bool regularFileOnly)
-    : path_(std::move(path)), timeoutMs_(timeoutMs), regularFileOnly_(regularFileOnly) {}
+FilePrinterPort::FilePrinterPort(std::string path, int timeoutMs, bool regularFileOnly,
+                                 NewFileLook look)
+    : path_(std::move(path)),
+      timeoutMs_(timeoutMs),
+      regularFileOnly_(regularFileOnly),
+      look_(look) {}
 
 FilePrinterPort::~FilePrinterPort() {
   close();
@@ -164,11 +168,25 @@ void FilePrinterPort::open() {
   const bool mayCreate = path_.rfind("/dev/", 0) != 0;
   const int flags = O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC |
                     (mayCreate ? O_CREAT : 0) | (regularFileOnly_ ? O_NOFOLLOW : 0);
-  int fd;
-  do {
+  int fd = -1;
+  bool created = false;
+  if (mayCreate && look_) {
+    // Made here, so that it is known to be new: it then becomes the folder's.
+    do {
+      fd = ::open(path_.c_str(), flags | O_EXCL, 0600);
+    } while (fd < 0 && errno == EINTR);
+    created = fd >= 0;
+  }
+  while (fd < 0) {
     fd = ::open(path_.c_str(), flags, 0666);
-  } while (fd < 0 && errno == EINTR);
+    if (fd < 0 && errno != EINTR) break;
+  }
   if (fd < 0) throw LeagueError(kErrDeviceIo, "cannot open the printer " + path_);
+  if (created && look_(fd) != 0) {
+    ::close(fd);
+    ::unlink(path_.c_str());
+    throw LeagueError(kErrDeviceIo, "cannot give the printer file " + path_ + " to its folder");
+  }
   struct stat info {};
   if (::fstat(fd, &info) != 0) {
     ::close(fd);
@@ -445,10 +463,11 @@ void CommandPrinterPort::abandonJob() {
 
 // ---------------------------------------------------------------------------------------
 
-std::unique_ptr<PrinterPort> makePrinterPort(const char* setting) {
+std::unique_ptr<PrinterPort> makePrinterPort(const char* setting, NewFileLook look) {
   const std::string value = setting == nullptr ? std::string() : std::string(setting);
   if (value.empty())
-    return std::make_unique<FilePrinterPort>(absolutePath("PRINTER.TXT"), kPrinterTimeoutMs, true);
+    return std::make_unique<FilePrinterPort>(absolutePath("PRINTER.TXT"), kPrinterTimeoutMs, true,
+                                             look);
   if (value.front() == '|') return std::make_unique<CommandPrinterPort>(value.substr(1));
   return std::make_unique<FilePrinterPort>(absolutePath(value));
 }

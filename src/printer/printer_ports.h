@@ -29,10 +29,12 @@ int printerStatusError(int status);
 // written: a link is not followed, and anything else (a FIFO, a device, a folder) is 57.
 // Runs of bytes go out in as few writes as the destination takes, except to a printer
 // device, which is still examined after every character.
+using NewFileLook = int (*)(int fd);
+
 class FilePrinterPort : public PrinterPort {
  public:
   explicit FilePrinterPort(std::string path, int timeoutMs = kPrinterTimeoutMs,
-                           bool regularFileOnly = false);
+                           bool regularFileOnly = false, NewFileLook look = nullptr);
   ~FilePrinterPort() override;
   FilePrinterPort(const FilePrinterPort&) = delete;
   FilePrinterPort& operator=(const FilePrinterPort&) = delete;
@@ -55,6 +57,7 @@ class FilePrinterPort : public PrinterPort {
   std::string path_;
   int timeoutMs_;
   bool regularFileOnly_;
+  NewFileLook look_;
   int fd_ = -1;
   bool regular_ = false;
   bool device_ = false;
@@ -111,6 +114,8 @@ class CommandPrinterPort : public PrinterPort {
 // empty gives PRINTER.TXT in the working folder, "|command" a command, anything else a
 // file or device path. A relative path is taken against the working folder at the time of
 // this call. Nothing is opened here.
-std::unique_ptr<PrinterPort> makePrinterPort(const char* setting);
+// How a printer file new to the league's folder (PRINTER.TXT) is made the folder's: given the
+// file's descriptor, 0 or the errno of the failure.
+std::unique_ptr<PrinterPort> makePrinterPort(const char* setting, NewFileLook look = nullptr);
 
 }  // namespace league

@@ -150,10 +150,31 @@ std::string rangeText() {
          decimalText(static_cast<Wide>(kHighestStat) * kUnit);
 }
 
+// A cell in a message: at most 40 bytes of it (cut before a character, not inside one), and
+// every control byte written as \xNN, so that a huge or hostile cell is never repeated whole
+// or raw on the terminal.
+constexpr std::size_t kLongestQuote = 40;
 std::string quoted(std::string_view s) {
+  std::string_view shown = s;
+  if (shown.size() > kLongestQuote) {
+    std::size_t cut = kLongestQuote;
+    while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;
+    shown = s.substr(0, cut);
+  }
   std::string out = "\"";
-  out += s;
-  return out += '"';
+  for (unsigned char c : shown) {
+    if (c < 0x20 || c == 0x7f) {
+      static const char kHex[] = "0123456789abcdef";
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  out += '"';
+  if (shown.size() < s.size()) out += " (" + std::to_string(s.size()) + " bytes, cut short)";
+  return out;
 }
 
 // ---- Names and clubs ---------------------------------------------------------------------

@@ -72,16 +72,21 @@ TEST_P(ExportCsvQuoting, QuotesOnlyWhereNeeded) {
   EXPECT_EQ(csv.bytes(), GetParam().field + ",X\r\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, ExportCsvQuoting,
-                         ::testing::Values(CsvCase{"SMITH", "SMITH"}, CsvCase{"", ""},
-                                           CsvCase{"  BLANKS KEPT ", "  BLANKS KEPT "},
-                                           CsvCase{"BOMBERS, INC", "\"BOMBERS, INC\""},
-                                           CsvCase{"THE \"ACE\"", "\"THE \"\"ACE\"\"\""},
-                                           CsvCase{"\"", "\"\"\"\""},
-                                           CsvCase{"TWO\r\nLINES", "\"TWO\r\nLINES\""},
-                                           CsvCase{"LF\nONLY", "\"LF\nONLY\""},
-                                           CsvCase{"CR\rONLY", "\"CR\rONLY\""},
-                                           CsvCase{"O'NEIL; \xE9T\xC9", "O'NEIL; \xE9T\xC9"}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ExportCsvQuoting,
+    ::testing::Values(CsvCase{"SMITH", "SMITH"}, CsvCase{"", ""},
+                      CsvCase{"  BLANKS KEPT ", "  BLANKS KEPT "},
+                      CsvCase{"BOMBERS, INC", "\"BOMBERS, INC\""},
+                      CsvCase{"THE \"ACE\"", "\"THE \"\"ACE\"\"\""}, CsvCase{"\"", "\"\"\"\""},
+                      // Control bytes are dropped from texts.
+                      CsvCase{"TWO\r\nLINES", "TWOLINES"}, CsvCase{"LF\nONLY", "LFONLY"},
+                      CsvCase{"CR\rONLY", "CRONLY"}, CsvCase{"A\x1b[31mB\x7f", "A[31mB"},
+                      // A text a spreadsheet would run as a formula.
+                      CsvCase{"=SUM(A1:A9)", "'=SUM(A1:A9)"}, CsvCase{"+1", "'+1"},
+                      CsvCase{"-2", "'-2"}, CsvCase{"@CMD", "'@CMD"}, CsvCase{"\tTAB", "'TAB"},
+                      CsvCase{"\rCR", "'CR"}, CsvCase{"=A,B", "\"'=A,B\""},
+                      CsvCase{"A=B-C", "A=B-C"},
+                      CsvCase{"O'NEIL; \xE9T\xC9", "O'NEIL; \xE9T\xC9"}));
 
 TEST(ExportCsvQuoting, NumbersAndEmptyFields) {
   CsvWriter csv;
@@ -471,7 +476,7 @@ TEST(ExportFolder, AWriteThatFailsLeavesTheOldFileWhole) {
     try {
       writeExportFolder(dir.path(), {{"a.csv", "new a"}, {"index.html", std::string(10000, 'x')}});
     } catch (const LeagueError& e) {
-      status = e.number == 100 + EFBIG ? 0 : 4;
+      status = e.number == kErrDiskFull ? 0 : 4;
     }
     _exit(status);
   }

@@ -59,7 +59,8 @@ TEST(AppendOnAFillingDisk, AWriteThatDoesNotFitLeavesNothingOfItself) {
     writer->write("entry 2\r\n");  // up to 18 bytes: fits
     error = raisedNumber([&] { writer->write("entry 3 is long\r\n"); });
   }
-  EXPECT_EQ(error, 100 + EFBIG);
+  // A file-size limit is the full disk (SIGXFSZ is ignored).
+  EXPECT_EQ(error, kErrDiskFull);
   EXPECT_EQ(dir.read("TMSTATS.TMP"), "entry 1\r\nentry 2\r\n");
 }
 

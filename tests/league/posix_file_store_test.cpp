@@ -42,7 +42,7 @@ TEST(FileErrorNumberTest, MapsErrnoToTheSystemsNumbers) {
       {EROFS, kErrWriteProtected},   {EACCES, kErrWriteProtected}, {EPERM, kErrWriteProtected},
       {EIO, kErrDiskNotReady},       {ENXIO, kErrDiskNotReady},    {ENODEV, kErrDiskNotReady},
       {ENOMEDIUM, kErrDiskNotReady}, {EBADF, 100 + EBADF},         {EEXIST, 100 + EEXIST},
-      {EISDIR, 100 + EISDIR},        {EFBIG, 100 + EFBIG},         {EINVAL, 100 + EINVAL},
+      {EISDIR, 100 + EISDIR},        {EFBIG, kErrDiskFull},        {EINVAL, 100 + EINVAL},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(fileErrorNumber(c.errnoValue), c.number) << "errno " << c.errnoValue;
@@ -93,14 +93,23 @@ TEST_F(PosixFileStoreTest, CommittedRewriteReplacesTheBytesAndKeepsTheOldMode) {
   }
 }
 
-TEST_F(PosixFileStoreTest, RewriteOfANewFileGetsTheModeOpenGives) {
-  mode_t saved = ::umask(027);
+// A file new to the folder takes the mode of the league's files, whatever the umask; 0600
+// where there are none, since OWNERMAS holds telephone numbers.
+TEST_F(PosixFileStoreTest, ANewFileTakesTheModeOfTheLeaguesFilesOr0600) {
+  const mode_t saved = ::umask(0);
   auto writer = store.rewrite("DAILYTOT.TMP");
   writer->write("1\n");
   writer->commit();
-  ::umask(saved);
   EXPECT_EQ(dir.read("DAILYTOT.TMP"), "1\n");
-  EXPECT_EQ(modeOf(dir.file("DAILYTOT.TMP")), 0640u);
+  EXPECT_EQ(modeOf(dir.file("DAILYTOT.TMP")), 0600u);
+  ASSERT_EQ(::chmod(dir.file("DAILYTOT.TMP").c_str(), 0640), 0);
+  writer = store.rewrite("OWNERMAS");
+  writer->write("x\n");
+  writer->commit();
+  store.append("PRINTER.TXT")->commit();
+  ::umask(saved);
+  EXPECT_EQ(modeOf(dir.file("OWNERMAS")), 0640u);
+  EXPECT_EQ(modeOf(dir.file("PRINTER.TXT")), 0640u);
 }
 
 TEST_F(PosixFileStoreTest, OldFileStaysUntilCommitWhileTheNewBytesGoStraightToTheTemporary) {
@@ -166,7 +175,8 @@ TEST_F(PosixFileStoreTest, FailedWriteRaisesItsNumberAndLeavesTheOldFileAndNoTem
     FileSizeLimit limit(4096);
     number = raisedNumber([&] { writer->write(std::string(10000, 'x')); });
   }
-  EXPECT_EQ(number, 100 + EFBIG);
+  // A file-size limit is the full disk (SIGXFSZ is ignored).
+  EXPECT_EQ(number, kErrDiskFull);
   EXPECT_EQ(dir.read("OWNERMAS"), "the old master file");
   EXPECT_EQ(dir.listing(), Names{"OWNERMAS"});
   // The failed writer is closed: nothing more reaches the folder.

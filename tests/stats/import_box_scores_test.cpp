@@ -128,7 +128,7 @@ TEST_F(ImportBoxScores, ABadFileIsOneLineNamingItAndNothingChanges) {
   };
   const std::vector<Case> cases = {
       {big, big + ": the file is larger than 16 MB: no box score is that long"},
-      {fifo, fifo + ": not a regular file (a device, a FIFO or a socket)"},
+      {fifo, fifo + ": not a plain file (a device, a FIFO or a socket; give - to read standard input)"},
       {files.path(), files.path() + ": Is a directory"},
       {files.file("utf8.EBX"),
        files.file("utf8.EBX") + ":42: the file is not UTF-8 text (a byte that is not)"},

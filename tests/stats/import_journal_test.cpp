@@ -137,7 +137,13 @@ TEST_F(ImportJournal, ACommitNotYetInPlaceIsTheLeagueTheDayStartsFrom) {
 // an import in between would be undone by it, so the import waits until the run is ended.
 TEST_F(ImportJournal, AnUnfinishedStatsEntryRunIsEndedFirst) {
   ASSERT_EQ(import({"--date", "JUNE 5"}), kExitSuccess) << err.str();
-  Journal::openForWriting(dir.path())->startRun("JUNE 6");
+  {
+    // A run with a finished entry: one that never had any has nothing to take up.
+    std::unique_ptr<Journal> j = Journal::openForWriting(dir.path());
+    j->startRun("JUNE 6");
+    j->addRunEntry("1,\"P\",\"PITCHING STAFF\",\"ATLANTA BRAVES\"\r\n1,3,0,0,2,5,24\r\n");
+    j->foldRunLog();
+  }
   const auto before = dataFiles(dir);
   const std::int64_t latest = Journal::openForReading(dir.path())->latestNumber();
   for (const char* dryRun : {"--dry-run", "--again"}) {

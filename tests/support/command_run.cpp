@@ -13,6 +13,10 @@ CommandRun runCommand(const Command& command, const std::string& folder,
   std::ostringstream out, err;
   if (!checkCommandArguments(command, arguments, err)) return {kExitUsage, out.str(), err.str()};
   CommandContext context{folder, std::move(arguments), out, err};
+  // What the frame does before the lock, then the command.
+  if (command.prepare) {
+    if (const int status = command.prepare(context)) return {status, out.str(), err.str()};
+  }
   const int status = command.run(context);
   return {status, out.str(), err.str()};
 }

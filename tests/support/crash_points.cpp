@@ -158,18 +158,13 @@ int countedFallocate(int fd, off_t offset, off_t length) {
   if (int err = crashPoints::enter("fallocate")) return failWith(err);
   return real().fallocate(fd, offset, length);
 }
-void* countedMmap(void* address, size_t length, int protection, int flags, int fd, off_t offset) {
-  if (int err = crashPoints::enter("mmap")) {
-    errno = err;
-    return MAP_FAILED;
-  }
-  return real().mmap(address, length, protection, flags, fd, offset);
+ssize_t countedPread(int fd, void* buffer, size_t size, off_t offset) {
+  if (int err = crashPoints::enter("pread")) return failWith(err);
+  return real().pread(fd, buffer, size, offset);
 }
-// An unmap that fails still lets the mapping go, so that a killed or failed run leaks nothing.
-int countedMunmap(void* address, size_t length) {
-  int err = crashPoints::enter("munmap");
-  int rc = real().munmap(address, length);
-  return err ? failWith(err) : rc;
+ssize_t countedPwrite(int fd, const void* bytes, size_t size, off_t offset) {
+  if (int err = crashPoints::enter("pwrite")) return failWith(err);
+  return real().pwrite(fd, bytes, size, offset);
 }
 
 }  // namespace
@@ -190,8 +185,8 @@ CountedSystemCalls::CountedSystemCalls() {
       .ftruncate = countedFtruncate,
       .flock = countedFlock,
       .fallocate = countedFallocate,
-      .mmap = countedMmap,
-      .munmap = countedMunmap,
+      .pread = countedPread,
+      .pwrite = countedPwrite,
   };
 }
 

@@ -25,6 +25,9 @@ struct CommandContext {
   std::vector<std::string> arguments;
   std::ostream& out;
   std::ostream& err;
+  // What the command's prepare() read before the lock (the bytes of import's files, in the
+  // order it read them).
+  std::vector<std::string> inputs = {};
 };
 
 struct Command {
@@ -39,6 +42,9 @@ struct Command {
   std::optional<std::string> (*checkArguments)(const std::vector<std::string>& arguments);
   // Returns an exit status (exit_status.h). The lock is held if changesLeague.
   int (*run)(CommandContext& context);
+  // Run before the lock is taken, for what must not wait while holding it (reading a FIFO, a
+  // terminal): a status other than 0 ends the command there. May be null.
+  int (*prepare)(CommandContext& context) = nullptr;
 };
 
 // The date option, "--date TEXT" or "--date=TEXT", read the one way for every command that
@@ -58,6 +64,7 @@ extern const Command kImportCommand;
 extern const Command kFetchCommand;
 extern const Command kExportCommand;
 extern const Command kPrintCommand;
+extern const Command kJournalCommand;
 extern const Command kTeamsCommand;
 
 }  // namespace league

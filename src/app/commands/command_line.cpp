@@ -1,5 +1,6 @@
 #include "app/commands/command_line.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +12,7 @@
 #include "app/commands/exit_status.h"
 #include "app/version.h"
 #include "league/folder_lock.h"
+#include "league/journal/journal.h"
 
 namespace league {
 namespace {
@@ -129,9 +131,12 @@ std::string folderName(const std::optional<std::string>& folder) {
 int runCommand(const Invocation& invocation, std::ostream& out, std::ostream& err) {
   const Command& command = *invocation.command;
   if (!enterFolder(invocation.folder, err)) return kExitFailure;
-  CommandContext context{folderName(invocation.folder), invocation.arguments, out, err};
+  CommandContext context{folderName(invocation.folder), invocation.arguments, out, err, {}};
   std::optional<FolderLock> lock;
   try {
+    if (command.prepare) {
+      if (int status = command.prepare(context)) return status;
+    }
     if (command.changesLeague) {
       lock = FolderLock::acquire(context.folder);
       if (!lock) {
@@ -142,6 +147,8 @@ int runCommand(const Invocation& invocation, std::ostream& out, std::ostream& er
     return command.run(context);
   } catch (const std::bad_alloc&) {
     err << "league: out of memory\n";
+  } catch (const JournalDamaged& e) {
+    err << "league: " << e.what() << '\n';
   } catch (const std::exception& e) {
     err << "league: " << e.what() << '\n';
   }
@@ -226,6 +233,29 @@ void writeUsageLine(std::ostream& err) {
   err << kSynopsis << '\n' << kMoreHelp << '\n';
 }
 
+namespace {
+
+// The output finished; the command's status, or 1 with one line when its output was lost.
+int finished(int status, const Command* command, std::ostream& out, std::ostream& err,
+             FinishOutput finishOutput) {
+  out.flush();
+  int error = out ? 0 : EIO;
+  if (finishOutput) {
+    if (int e = finishOutput()) error = e;
+  }
+  if (error == 0) return status;
+  // A reader that stopped reading (league history | head -1) wants no more: not a failure.
+  if (error == EPIPE) return status;
+  std::string said;
+  if (command && command->changesLeague)
+    said = status == kExitSuccess ? "; the change was made all the same (see league history)"
+                                  : "; nothing was changed";
+  err << "league: cannot write the output: " << std::strerror(error) << said << '\n';
+  return kExitFailure;
+}
+
+}  // namespace
+
 bool checkCommandArguments(const Command& command, const std::vector<std::string>& arguments,
                            std::ostream& err) {
   std::optional<std::string> fault = command.checkArguments(arguments);
@@ -235,24 +265,29 @@ bool checkCommandArguments(const Command& command, const std::vector<std::string
 }
 
 int runCommandLine(const std::vector<std::string>& words, CommandTable table,
-                   ConsoleProgram consoleProgram, std::ostream& out, std::ostream& err) {
+                   ConsoleProgram consoleProgram, std::ostream& out, std::ostream& err,
+                   FinishOutput finishOutput) {
   std::optional<Invocation> invocation = parseCommandLine(words, table, err);
   if (!invocation) return kExitUsage;
+  // A closed pipe is a write that fails with EPIPE, ended quietly, not a death by signal.
+  if (invocation->kind != Invocation::Kind::kConsoleProgram) ::signal(SIGPIPE, SIG_IGN);
   switch (invocation->kind) {
     case Invocation::Kind::kHelp:
       writeHelp(out, table);
-      return kExitSuccess;
+      return finished(kExitSuccess, nullptr, out, err, finishOutput);
     case Invocation::Kind::kVersion:
       out << "league " << kProgramVersion << '\n';
-      return kExitSuccess;
+      return finished(kExitSuccess, nullptr, out, err, finishOutput);
     case Invocation::Kind::kCommandHelp:
       out << kUsagePrefix << invocation->command->usage << '\n'
           << invocation->command->summary << '\n';
-      return kExitSuccess;
-    case Invocation::Kind::kCommand:
+      return finished(kExitSuccess, nullptr, out, err, finishOutput);
+    case Invocation::Kind::kCommand: {
       if (!checkCommandArguments(*invocation->command, invocation->arguments, err))
         return kExitUsage;
-      return runCommand(*invocation, out, err);
+      const int status = runCommand(*invocation, out, err);
+      return finished(status, invocation->command, out, err, finishOutput);
+    }
     case Invocation::Kind::kConsoleProgram:
       break;
   }

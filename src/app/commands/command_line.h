@@ -55,7 +55,14 @@ using ConsoleProgram = int (*)();
 // The whole command line: parses, checks, changes into the folder, locks, and runs. Returns
 // the program's exit status. Nothing a command throws leaves it: that is one line and
 // status 1.
+//
+// After a command, its output is finished by `finishOutput` (the program's: flushes and
+// closes standard output), which gives 0 or the errno of its failure; a failure there, or a
+// stream `out` that failed, is one line on err saying whether the command's change was made,
+// and status 1. A closed pipe (EPIPE) ends the command quietly.
+using FinishOutput = int (*)();
 int runCommandLine(const std::vector<std::string>& words, CommandTable table,
-                   ConsoleProgram consoleProgram, std::ostream& out, std::ostream& err);
+                   ConsoleProgram consoleProgram, std::ostream& out, std::ostream& err,
+                   FinishOutput finishOutput = nullptr);
 
 }  // namespace league

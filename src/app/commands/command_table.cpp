@@ -21,6 +21,8 @@ const std::vector<const Command*>& commandTable() {
       &kPrintCommand,
 
       &kTeamsCommand,
+
+      &kJournalCommand,
   };
   return table;
 }

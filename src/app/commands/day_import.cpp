@@ -64,22 +64,29 @@ bool isLatestStatsDay(FileStore& store, const std::string& date) {
 }  // namespace
 
 std::optional<std::string> readDayFile(const std::string& path, std::ostream& err) {
-  // Not blocking on a FIFO nobody writes to: whatever it is, it is looked at first.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  // "-" is standard input, read as it comes. Any other file is opened without blocking on a
+  // FIFO nobody writes to: whatever it is, it is looked at first, and must be a plain file.
+  const bool standardInput = path == "-";
+  const int fd = standardInput ? ::dup(STDIN_FILENO)
+                               : ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     err << "league: " << path << ": " << std::strerror(errno) << '\n';
     return std::nullopt;
   }
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (::fstat(fd, &st) != 0 || (!standardInput && !S_ISREG(st.st_mode))) {
     const bool folder = S_ISDIR(st.st_mode);
     ::close(fd);
     err << "league: " << path << ": "
-        << (folder ? std::strerror(EISDIR) : "not a regular file (a device, a FIFO or a socket)")
+        << (folder ? std::strerror(EISDIR)
+                   : "not a plain file (a device, a FIFO or a socket; give - to read standard "
+                     "input)")
         << '\n';
     return std::nullopt;
   }
-  if (static_cast<unsigned long long>(st.st_size) > kMaxBoxScoreBytes) {
+  // A plain file never blocks; it is read as usual.
+  if (!standardInput) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  if (S_ISREG(st.st_mode) && static_cast<unsigned long long>(st.st_size) > kMaxBoxScoreBytes) {
     ::close(fd);
     err << "league: " << path << ": the file is larger than " << (kMaxBoxScoreBytes >> 20)
         << " MB: no box score is that long\n";
@@ -121,8 +128,8 @@ int importTheDay(CommandContext& context, const std::vector<DayFile>& files, con
     journal = Journal::openForReading(context.folder);
     // Taking up an unfinished run puts back the players and owners its entries left, which
     // would undo the imported day's totals for them.
-    if (const std::optional<UnfinishedRun> run =
-            journal ? journal->unfinishedRun() : std::nullopt) {
+    if (const std::optional<UnfinishedRun> run = journal ? journal->unfinishedRun() : std::nullopt;
+        run && !run->entries.empty()) {
       err << "league: the stats-entry run of \"" << run->date
           << "\" was left unfinished: go on with it or drop it at main-menu item 6 before "
              "importing a day\n";

@@ -168,13 +168,13 @@ int runImport(CommandContext& context) {
       return false;
     }
   };
+  // prepareImport read every file before the lock: the rosters given, then the files.
+  std::vector<std::string>::iterator input = context.inputs.begin();
   for (const std::string& path : a->rosters) {
-    const std::optional<std::string> bytes = readDayFile(path, err);
-    if (!bytes || !readRoster(path, *bytes)) return kExitFailure;
+    if (!readRoster(path, *input++)) return kExitFailure;
   }
   for (const std::string& path : a->files) {
-    std::optional<std::string> bytes = readDayFile(path, err);
-    if (!bytes) return kExitFailure;
+    std::optional<std::string> bytes = std::move(*input++);
     const BoxFormat detected = detectFormat(*bytes);
     if (detected == BoxFormat::kRetrosheetRoster || endsWithRos(path)) {
       if (!readRoster(path, *bytes)) return kExitFailure;
@@ -213,6 +213,22 @@ int runImport(CommandContext& context) {
   return importTheDay(context, files, a->how);
 }
 
+// Before the folder's lock: every file is read whole, so that nothing can keep the lock
+// waiting (a FIFO, a terminal, standard input).
+int prepareImport(CommandContext& context) {
+  std::string fault;
+  const std::optional<ImportArguments> a = parseArguments(context.arguments, fault);
+  if (!a) return kExitSuccess;  // said by runImport
+  for (const std::vector<std::string>* paths : {&a->rosters, &a->files}) {
+    for (const std::string& path : *paths) {
+      std::optional<std::string> bytes = readDayFile(path, context.err);
+      if (!bytes) return kExitFailure;
+      context.inputs.push_back(std::move(*bytes));
+    }
+  }
+  return kExitSuccess;
+}
+
 }  // namespace
 
 const Command kImportCommand{
@@ -221,6 +237,7 @@ const Command kImportCommand{
     "a day's statistics from box-score files, as if typed into the stats-entry run",
     true,
     checkImportArguments,
-    runImport};
+    runImport,
+    prepareImport};
 
 }  // namespace league

@@ -7,6 +7,21 @@
 
 namespace league {
 
+std::string escapedText(std::string_view text) {
+  std::string out;
+  for (unsigned char c : text) {
+    if (c < 0x20 || c == 0x7f || c == '\\') {
+      static const char kHex[] = "0123456789abcdef";
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
 std::string commitLine(const CommitInfo& commit) {
   char number[32];
   std::snprintf(number, sizeof number, "%4lld", static_cast<long long>(commit.number));
@@ -14,9 +29,18 @@ std::string commitLine(const CommitInfo& commit) {
   const std::time_t t = static_cast<std::time_t>(commit.unixTime);
   std::tm local{};
   if (localtime_r(&t, &local)) std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", &local);
-  std::string line = std::string(number) + "  " + when + "  " + commit.what + " ";
-  for (const std::string& file : commit.files) line += " " + file;
+  // Nothing of the journal reaches the terminal raw: its escape sequences are shown escaped.
+  std::string line = std::string(number) + "  " + when + "  " + escapedText(commit.what) + " ";
+  for (const std::string& file : commit.files) line += " " + escapedText(file);
   return line;
+}
+
+std::optional<std::string> unfinishedRunRefusal(Journal& j, std::string_view doing) {
+  const std::optional<UnfinishedRun> run = j.unfinishedRun();
+  if (!run || run->entries.empty()) return std::nullopt;
+  return "the stats-entry run of \"" + escapedText(run->date) +
+         "\" was left unfinished: go on with it or drop it at main-menu item 6 before " +
+         std::string(doing);
 }
 
 int reportCommit(const std::string& folder, const CommitResult& result, std::ostream& out,

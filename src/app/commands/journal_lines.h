@@ -10,8 +10,15 @@
 
 namespace league {
 
+// The text with every control byte, and the backslash, written as \xNN: safe for a terminal.
+std::string escapedText(std::string_view text);
+
 // "  12  2026-07-04 21:30:05  stats JULY 4  DAILYTOT.TMP OWNERMAS TMPLAYER TMSTATS.TMP"
 std::string commitLine(const CommitInfo& commit);
+
+// The refusal of a change while a stats-entry run with entries is unfinished: taking the run
+// up later puts back what its entries left, which would undo the change. `doing`: "undoing".
+std::optional<std::string> unfinishedRunRefusal(Journal& j, std::string_view doing);
 
 // What a changing command did: the new commit's line, or that nothing changed; and, when
 // its files could not all be put in place yet, that the next start of the league does it.

@@ -10,6 +10,7 @@
 #include "app/commands/journal_history.h"
 #include "console/league_error.h"
 #include "league/channels.h"
+#include "league/posix_file_store.h"
 #include "league/record_format.h"
 #include "printer/printer_ports.h"
 
@@ -100,7 +101,10 @@ int runPrint(CommandContext& context) {
     return kExitFailure;
   }
 
-  std::unique_ptr<PrinterPort> port = makePrinterPort(std::getenv("LEAGUE_PRINTER"));
+  std::unique_ptr<PrinterPort> port = makePrinterPort(std::getenv("LEAGUE_PRINTER"), [](int fd) {
+    // PRINTER.TXT new to the league's folder (the current one) becomes the folder's.
+    return takeFolderLook(fd, ".");
+  });
   Printer printer(*port);
   Reprint result;
   try {

@@ -31,16 +31,20 @@ int runRestore(CommandContext& c) {
     c.err << "league: there is no commit " << n << ": the folder has no journal yet\n";
     return kExitFailure;
   }
-  bool missing = false;
+  std::string refusal;
   const CommitResult result = commitToFolder(c.folder, [&](Journal& j) -> std::optional<NewCommit> {
     if (n > j.latestNumber()) {
-      missing = true;
+      refusal = "there is no commit " + std::to_string(n) + " (see league history)";
+      return std::nullopt;
+    }
+    if (std::optional<std::string> run = unfinishedRunRefusal(j, "restoring")) {
+      refusal = *run;
       return std::nullopt;
     }
     return NewCommit{CommitName::restore(n).text(), j.stateAfter(n)};
   });
-  if (missing) {
-    c.err << "league: there is no commit " << n << " (see league history)\n";
+  if (!refusal.empty()) {
+    c.err << "league: " << refusal << '\n';
     return kExitFailure;
   }
   return reportCommit(c.folder, result, c.out, c.err);

@@ -3,6 +3,7 @@
 #include "app/commands/command.h"
 #include "app/commands/exit_status.h"
 #include "app/commands/journal_lines.h"
+#include "league/journal/commit_name.h"
 
 namespace league {
 namespace {
@@ -19,17 +20,29 @@ int runUndo(CommandContext& c) {
     c.err << "league: nothing to undo: the folder has no journal yet\n";
     return kExitFailure;
   }
-  bool nothing = false;
+  std::string refusal;
   const CommitResult result = commitToFolder(c.folder, [&](Journal& j) -> std::optional<NewCommit> {
     const std::int64_t latest = j.latestNumber();
     if (latest == 0) {
-      nothing = true;
+      refusal = "nothing to undo: the journal holds no commit";
+      return std::nullopt;
+    }
+    if (std::optional<std::string> run = unfinishedRunRefusal(j, "undoing")) {
+      refusal = *run;
+      return std::nullopt;
+    }
+    // The league's first commit, when it was there before its journal, has nothing known
+    // before it: undoing it would remove the files.
+    if (latest == 1 && CommitName::read(j.commit(1)->what).kind() == CommitKind::kChangedOutside) {
+      refusal =
+          "nothing to undo: commit 1 is the league as it was when its journal began, and "
+          "nothing before it is known";
       return std::nullopt;
     }
     return NewCommit{CommitName::undo(latest).text(), j.stateAfter(latest - 1)};
   });
-  if (nothing) {
-    c.err << "league: nothing to undo: the journal holds no commit\n";
+  if (!refusal.empty()) {
+    c.err << "league: " << refusal << '\n';
     return kExitFailure;
   }
   return reportCommit(c.folder, result, c.out, c.err);

@@ -53,12 +53,18 @@ int runConsoleProgram() {
   std::unique_ptr<JournalFileStore> journalled;
   try {
     journalled = startJournal(".", store);
+  } catch (const JournalDamaged& e) {
+    std::fprintf(stderr, "league: %s\n", e.what());
+    return 1;
   } catch (const LeagueError& e) {
     std::fprintf(stderr, "league: %s (error %d)\n", e.what(), e.number);
     return 1;
   }
   FileStore& files = journalled ? static_cast<FileStore&>(*journalled) : store;
-  std::unique_ptr<PrinterPort> port = makePrinterPort(std::getenv("LEAGUE_PRINTER"));
+  std::unique_ptr<PrinterPort> port = makePrinterPort(std::getenv("LEAGUE_PRINTER"), [](int fd) {
+    // PRINTER.TXT new to the league's folder (the current one) becomes the folder's.
+    return takeFolderLook(fd, ".");
+  });
 
   int status = 0;
   try {

@@ -62,6 +62,14 @@ CommitName CommitName::changedOutside() {
   return {CommitKind::kChangedOutside, std::string(kChangedOutsideText)};
 }
 
+CommitName CommitName::putBack(std::int64_t commit) {
+  return menuItem("put back as commit " + std::to_string(commit) + " left it");
+}
+
+CommitName CommitName::rebuilt() {
+  return menuItem("journal rebuilt from the files as they were");
+}
+
 CommitName CommitName::clubList(std::string_view list) {
   return {CommitKind::kClubList, std::string(kClubListPrefix) + std::string(list)};
 }

@@ -11,6 +11,8 @@
 //   teams today, teams 1990,       league teams giving the league a club list
 //   teams own list
 //   changed outside the program    files found different from the journal's latest state
+//   put back as commit N left it   the roll-forward after bytes edited by hand were recorded
+//   journal rebuilt from the files as they were   the last commit of a rebuilt journal
 //
 // The texts are the journal's record format: journals written before keep reading as they
 // were, so a text once recorded never changes its form.
@@ -42,6 +44,11 @@ class CommitName {
   static CommitName undo(std::int64_t undone);
   static CommitName restore(std::int64_t restored);
   static CommitName changedOutside();
+  // Files put back as commit N left them after bytes edited by hand were recorded before the
+  // start-up's roll-forward; and the files as they were when a journal was rebuilt. Both
+  // change files as a menu item's commit does and are read back as one.
+  static CommitName putBack(std::int64_t commit);
+  static CommitName rebuilt();
   // league teams: "today", "1990" or "own list".
   static CommitName clubList(std::string_view list);
   // A recorded text read back; one of no other kind is a menu item's.

@@ -10,21 +10,6 @@
 
 namespace league {
 
-const std::vector<std::string>& journalledFileNames() {
-  static const std::vector<std::string> names = [] {
-    std::vector<std::string> all;
-    for (const DataFile& f : kDataFiles) all.push_back(f.name);
-    return all;
-  }();
-  return names;
-}
-
-bool isJournalledFile(const std::string& name) {
-  for (const std::string& n : journalledFileNames())
-    if (n == name) return true;
-  return false;
-}
-
 namespace {
 
 FileBytes readOne(FileStore& files, const std::string& name) {
@@ -41,6 +26,8 @@ std::set<std::string> filesChangedSince(Journal& j, std::int64_t first) {
 }
 
 void recover(Journal& j, FileStore& files) {
+  // Every page read once before anything of the journal is applied.
+  j.checkPages();
   std::set<std::string> behind;
   const std::optional<std::int64_t> unapplied = j.unapplied();
   if (unapplied) behind = filesChangedSince(j, *unapplied);
@@ -48,12 +35,31 @@ void recover(Journal& j, FileStore& files) {
   if (j.unfinishedRun()) behind.insert(kStatsFile.name);
   if (!behind.empty()) {
     const FolderState latest = j.latestState();
+    const std::int64_t latestNumber = j.latestNumber();
+    // What each file was before the commits not yet put in place: a file still so, or
+    // already as the journal has it, holds nothing the journal lacks.
+    const FolderState before = unapplied ? j.stateAfter(*unapplied - 1) : latest;
     FolderState target;
-    for (const std::string& name : behind)
-      if (auto it = latest.find(name); it != latest.end()) target[name] = it->second;
+    FolderState outside;
+    for (const std::string& name : behind) {
+      auto it = latest.find(name);
+      if (it == latest.end()) continue;
+      target[name] = it->second;
+      const FileBytes now = readOne(files, name);
+      auto was = before.find(name);
+      if (now != it->second && (was == before.end() || now != was->second)) outside[name] = now;
+    }
+    // Bytes the journal does not hold (a file edited by hand after a crash) are recorded
+    // before the roll-forward replaces them, and stay restorable like any other commit.
+    if (!outside.empty()) {
+      FolderState back;
+      for (const auto& [name, bytes] : outside) back[name] = target[name];
+      j.record({{CommitName::changedOutside().text(), outside},
+                {CommitName::putBack(latestNumber).text(), back}});
+    }
     putInPlace(files, target, /*synced=*/true);
   }
-  if (unapplied) j.markApplied();
+  if (unapplied || j.unapplied()) j.markApplied();
   // The entries a killed run left in its log are kept in the journal from now on.
   j.foldRunLog();
   // The files are the bytes just recorded, so the commit is wholly in place: marked so, a

@@ -27,10 +27,6 @@
 
 namespace league {
 
-// OWNERMAS, TMPLAYER, TMSTATS.TMP, DAILYTOT.TMP and CLUBLIST (a league's own club list).
-const std::vector<std::string>& journalledFileNames();
-bool isJournalledFile(const std::string& name);
-
 // The data files as they are in the folder, except those named in `skip`.
 FolderState readDataFiles(FileStore& files, const std::set<std::string>& skip = {});
 

@@ -2,21 +2,117 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <ctime>
 #include <set>
+#include <thread>
 #include <utility>
 
 #include "console/league_error.h"
 #include "league/channels.h"
 #include "league/file_store.h"
+#include "league/folder_lock.h"
+#include "league/journal/commit_name.h"
+#include "league/posix_file_store.h"
 
 namespace league {
+
+const std::vector<std::string>& journalledFileNames() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> v;
+    for (const DataFile& f : kDataFiles) v.emplace_back(f.name);
+    return v;
+  }();
+  return names;
+}
+
+bool isJournalledFile(std::string_view name) {
+  for (const std::string& n : journalledFileNames())
+    if (n == name) return true;
+  return false;
+}
+
+JournalDamaged::JournalDamaged(const std::string& journal, std::string what)
+    : LeagueError(100 + EBADMSG,
+                  journal + " cannot be trusted: " + what +
+                      "; the league's files are untouched: 'league journal check' says more, "
+                      "'league journal rebuild' keeps it aside and starts a new journal from "
+                      "the files as they are"),
+      path(journal),
+      problem(std::move(what)) {}
+
 namespace {
+
+// The objects of the journal's schema; anything else in the file is no journal's.
+struct SchemaObject {
+  const char* type;
+  const char* name;
+  std::vector<const char*> columns;  // a table's, in order
+};
+const std::vector<SchemaObject>& schemaObjects() {
+  static const std::vector<SchemaObject> objects = {
+      {"table", "blobs", {"id", "hash", "bytes"}},
+      {"index", "blobs_by_hash", {}},
+      {"table", "commits", {"number", "time", "what", "season_start"}},
+      {"table", "changes", {"file", "commit_number", "blob"}},
+      {"index", "changes_by_commit", {}},
+      {"table", "applied", {"id", "through"}},
+      {"table", "run", {"id", "date", "base", "token"}},
+      {"table", "run_entries", {"seq", "bytes"}},
+  };
+  return objects;
+}
+
+// What a description or a date may hold: no control bytes, at most kLongestWhat bytes.
+std::optional<std::string> textFault(std::string_view text) {
+  if (text.size() > kLongestWhat)
+    return "a text of " + std::to_string(text.size()) + " bytes (at most " +
+           std::to_string(kLongestWhat) + ")";
+  for (unsigned char c : text)
+    if (c < 0x20 || c == 0x7f) return std::string("a text with control bytes");
+  return std::nullopt;
+}
+
+// A name out of the journal, safe to show: control bytes escaped, at most 40 bytes.
+std::string shown(std::string_view text) {
+  std::string out;
+  for (unsigned char c : text.substr(0, 40)) {
+    if (c < 0x20 || c == 0x7f || c == '\\') {
+      static const char kHex[] = "0123456789abcdef";
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  if (text.size() > 40) out += "...";
+  return out;
+}
+
+// A path as a file: URI, for an opening that takes URI parameters.
+std::string uriOf(const std::string& path) {
+  std::string uri = "file:";
+  for (unsigned char c : path) {
+    if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~') {
+      uri += static_cast<char>(c);
+    } else {
+      static const char kHex[] = "0123456789ABCDEF";
+      uri += '%';
+      uri += kHex[c >> 4];
+      uri += kHex[c & 15];
+    }
+  }
+  return uri;
+}
 
 constexpr const char* kSchema = R"sql(
   CREATE TABLE blobs(id INTEGER PRIMARY KEY, hash INTEGER NOT NULL, bytes BLOB NOT NULL);
@@ -43,7 +139,19 @@ std::int64_t hashOf(std::string_view bytes) {
   return static_cast<std::int64_t>(h);
 }
 
+// Whether the process has a file-size limit (ulimit -f). SQLite does not keep the errno of a
+// write that failed with EFBIG for its caller, so under such a limit a failed write or
+// growth of the journal is taken for what it nearly always is there: the file could grow no
+// more, as on a full disk.
+bool fileSizeLimited() {
+  rlimit limit{};
+  return ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
+}
+
 int errorNumberOf(sqlite3* db, int rc) {
+  if ((rc == SQLITE_IOERR_WRITE || rc == SQLITE_IOERR_TRUNCATE || rc == SQLITE_IOERR_SHMSIZE) &&
+      fileSizeLimited())
+    return kErrDiskFull;
   if (db) {
     const int err = sqlite3_system_errno(db);
     if (err != 0 && (rc & 0xff) != SQLITE_BUSY && (rc & 0xff) != SQLITE_CORRUPT &&
@@ -73,6 +181,8 @@ int errorNumberOf(sqlite3* db, int rc) {
 }
 
 [[noreturn]] void raiseFor(sqlite3* db, int rc, std::string_view step, const std::string& path) {
+  if ((rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB)
+    throw JournalDamaged(path, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
   std::string message = std::string(step) + " " + path + ": ";
   message += db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
   throw LeagueError(errorNumberOf(db, rc), message);
@@ -198,6 +308,20 @@ Journal::Journal(sqlite3* db, std::string folder, bool writable)
 
 Journal::~Journal() {
   sqlite3_close_v2(db_);
+  if (!copyFolder_.empty()) {
+    for (const char* suffix : {"", "-wal", "-shm"})
+      ::unlink((copyFolder_ + "/" + kJournalName + suffix).c_str());
+    ::rmdir(copyFolder_.c_str());
+  }
+  if (sharedLock_ >= 0) ::close(sharedLock_);
+}
+
+std::string Journal::path() const {
+  return folder_ + "/" + kJournalName;
+}
+
+void Journal::damaged(std::string problem) const {
+  throw JournalDamaged(path(), std::move(problem));
 }
 
 void Journal::requireWritable() {
@@ -228,6 +352,12 @@ sqlite3* openDatabase(const std::string& path, int flags, bool foldLogOnClose = 
     throw LeagueError(number, message);
   }
   sqlite3_extended_result_codes(db, 1);
+  // The file may come from anywhere: its schema runs no function and no trigger of its own,
+  // and no statement can damage it on purpose.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
   // A checkpoint costs syncs of its own; closing after every commit must not add one each
   // time. The log is folded into the journal file now and then by the automatic checkpoint.
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, foldLogOnClose ? 0 : 1, nullptr);
@@ -237,20 +367,139 @@ sqlite3* openDatabase(const std::string& path, int flags, bool foldLogOnClose = 
 
 }  // namespace
 
-std::unique_ptr<Journal> Journal::openForReading(const std::string& folder) {
+namespace {
+
+// Whether an error of opening a journal for reading may be that of a place that cannot be
+// written (its write-ahead index cannot be made: write-protected, full, missing and not to be
+// created) rather than of the journal itself. A journal busy with a writer is not.
+bool cannotWriteBeside(const LeagueError& e) {
+  return e.number != 100 + EBUSY;
+}
+
+// The folder's lock held shared, so that no writer changes the journal while it is read;
+// waited for a little while a writer's commit ends. -1 when a writer keeps it.
+int lockShared(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    const int err = errno;
+    throw LeagueError(fileErrorNumber(err), "open " + folder + ": " + std::strerror(err));
+  }
+  for (int tries = 0; tries < 100; ++tries) {
+    if (::flock(fd, LOCK_SH | LOCK_NB) == 0) return fd;
+    if (errno != EWOULDBLOCK && errno != EINTR) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ::close(fd);
+  return -1;
+}
+
+bool nonEmpty(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 && st.st_size > 0;
+}
+
+// `from` copied to `to`, created new; false when it cannot be.
+bool copyFile(const std::string& from, const std::string& to) {
+  const int in = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (in < 0) return false;
+  const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  bool ok = out >= 0;
+  char buffer[1 << 16];
+  while (ok) {
+    const ssize_t n = ::read(in, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    for (ssize_t done = 0; ok && done < n;) {
+      const ssize_t w = ::write(out, buffer + done, static_cast<std::size_t>(n - done));
+      if (w < 0 && errno == EINTR) continue;
+      ok = w > 0;
+      done += w;
+    }
+  }
+  ::close(in);
+  if (out >= 0 && ::close(out) != 0) ok = false;
+  return ok;
+}
+
+}  // namespace
+
+std::unique_ptr<Journal> Journal::openReadOnly(const std::string& folder) {
   const std::string path = folder + "/" + kJournalName;
   if (!checkJournalFile(path)) return nullptr;
-  // A reader that may write the folder is opened so that, closing last, it leaves the journal
-  // as one file again (it never writes a commit: the Journal refuses that); in a folder it
-  // cannot write it only reads.
+  try {
+    // A reader that may write the folder is opened so that, closing last, it leaves the
+    // journal as one file again (it never writes a commit: the Journal refuses that).
+    sqlite3* db = nullptr;
+    if (::access(folder.c_str(), W_OK) == 0 && ::access(path.c_str(), W_OK) == 0) {
+      try {
+        db = openDatabase(path, SQLITE_OPEN_READWRITE, /*foldLogOnClose=*/true);
+      } catch (const LeagueError&) {
+      }
+    }
+    if (!db) db = openDatabase(path, SQLITE_OPEN_READONLY);
+    std::unique_ptr<Journal> j(new Journal(db, folder, /*writable=*/false));
+    j->createOrCheckSchema();
+    return j;
+  } catch (const JournalDamaged&) {
+    throw;
+  } catch (const LeagueError& e) {
+    if (!cannotWriteBeside(e)) throw;
+  }
+  // The write-ahead index cannot be made here (a folder or disk that cannot be written, a
+  // full disk): the journal is read as it lies, with the folder's lock held shared so that no
+  // writer changes it meanwhile. The lock this process holds already does that too.
+  int lock = -1;
+  if (!FolderLock::heldByThisProcess(folder)) {
+    lock = lockShared(folder);
+    if (lock < 0)
+      throw LeagueError(100 + EBUSY, path +
+                                         " is being changed by the league program running "
+                                         "in its folder; try again when it has saved");
+  }
+  std::string copy;
   sqlite3* db = nullptr;
   try {
-    db = openDatabase(path, SQLITE_OPEN_READWRITE, /*foldLogOnClose=*/true);
-  } catch (const LeagueError&) {
-    db = openDatabase(path, SQLITE_OPEN_READONLY);
+    if (nonEmpty(path + "-wal")) {
+      // Commits still in the write-ahead log, which an immutable opening would not see: the
+      // journal and its log are read from a private copy.
+      const char* tmp = std::getenv("TMPDIR");
+      std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/league-journal-XXXXXX";
+      if (!::mkdtemp(pattern.data())) {
+        const int err = errno;
+        throw LeagueError(
+            fileErrorNumber(err),
+            "read " + path + ": no room for a copy of its log: " + std::strerror(err));
+      }
+      copy = pattern;
+      if (!copyFile(path, copy + "/" + kJournalName) ||
+          !copyFile(path + "-wal", copy + "/" + kJournalName + "-wal"))
+        throw LeagueError(kErrDiskFull, "read " + path + ": no room for a copy of its log");
+      db = openDatabase(copy + "/" + kJournalName, SQLITE_OPEN_READWRITE);
+    } else {
+      db = openDatabase(uriOf(path) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    }
+  } catch (...) {
+    if (!copy.empty()) {
+      for (const char* suffix : {"", "-wal", "-shm"})
+        ::unlink((copy + "/" + kJournalName + suffix).c_str());
+      ::rmdir(copy.c_str());
+    }
+    if (lock >= 0) ::close(lock);
+    throw;
   }
   std::unique_ptr<Journal> j(new Journal(db, folder, /*writable=*/false));
+  j->copyFolder_ = copy;
+  j->sharedLock_ = lock;
   j->createOrCheckSchema();
+  return j;
+}
+
+std::unique_ptr<Journal> Journal::openForReading(const std::string& folder) {
+  std::unique_ptr<Journal> j = openReadOnly(folder);
+  if (j) j->validate();
   return j;
 }
 
@@ -262,15 +511,36 @@ std::unique_ptr<Journal> Journal::openForWriting(const std::string& folder) {
     const int err = errno;
     throw LeagueError(fileErrorNumber(err), "write " + folder + ": " + std::strerror(err));
   }
-  const bool existed = checkJournalFile(path);
+  bool existed = checkJournalFile(path);
+  if (!existed) {
+    // Made here rather than by SQLite, with the mode of the league's files and, as root, the
+    // folder's owner: its log and index take both from it.
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          newFileMode(folder));
+    if (fd < 0) {
+      const int err = errno;
+      if (err != EEXIST)
+        throw LeagueError(fileErrorNumber(err), "create " + path + ": " + std::strerror(err));
+      existed = true;
+    } else {
+      const int err = takeFolderLook(fd, folder);
+      ::close(fd);
+      if (err) {
+        ::unlink(path.c_str());
+        throw LeagueError(fileErrorNumber(err), "create " + path + ": " + std::strerror(err));
+      }
+    }
+  }
   try {
     std::unique_ptr<Journal> j(
         new Journal(openDatabase(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE), folder, true));
+    // Looked at before anything is written: another program's file is left exactly as it is.
+    j->createOrCheckSchema();
     j->exec("PRAGMA journal_mode = WAL");
     // Every commit is synced before it counts.
     j->exec("PRAGMA synchronous = FULL");
     j->syncEach_ = true;
-    j->createOrCheckSchema();
+    j->validate();
     return j;
   } catch (const LeagueError&) {
     // A journal that could not be made (a full disk) leaves nothing behind.
@@ -288,8 +558,14 @@ void Journal::createOrCheckSchema() {
   }
   if (format == kJournalFormat) return;
   if (format != 0)
-    throw LeagueError(100 + EPROTO, folder_ + "/" + kJournalName + ": journal format " +
-                                        std::to_string(format) + " is not known");
+    damaged("its format is " + std::to_string(format) + ", which this program does not know");
+  std::int64_t objects = 0;
+  {
+    Statement s(*this, "SELECT count(*) FROM sqlite_schema");
+    if (s.step()) objects = s.integer(0);
+  }
+  // Another program's SQLite file is never given the league's tables.
+  if (objects != 0) damaged("it is another program's SQLite file, not a league journal");
   if (!writable_) throw LeagueError(100 + EPROTO, folder_ + "/" + kJournalName + " is empty");
   Transaction t(*this, true);
   {
@@ -297,9 +573,271 @@ void Journal::createOrCheckSchema() {
     Statement s(*this, "PRAGMA user_version");
     if (s.step() && s.integer(0) == kJournalFormat) return;
   }
+  {
+    Statement s(*this, "SELECT count(*) FROM sqlite_schema");
+    if (s.step() && s.integer(0) != 0)
+      damaged("it is another program's SQLite file, not a league journal");
+  }
   exec(kSchema);
   exec(("PRAGMA user_version = " + std::to_string(kJournalFormat)).c_str());
   t.commit();
+}
+
+void Journal::validate() {
+  Transaction t(*this, false);
+  // The schema: the journal's objects and nothing else, each table with its columns.
+  {
+    std::set<std::string> seen;
+    Statement s(*this, "SELECT type, name FROM sqlite_schema");
+    while (s.step()) {
+      const std::string type = s.bytes(0);
+      const std::string name = s.bytes(1);
+      bool known = type == "index" && name.starts_with("sqlite_autoindex_");
+      for (const SchemaObject& o : schemaObjects())
+        if (type == o.type && name == o.name) known = true;
+      if (!known) damaged("it holds " + shown(type) + " " + shown(name) + ", no journal's");
+      seen.insert(name);
+    }
+    for (const SchemaObject& o : schemaObjects()) {
+      if (!seen.count(o.name)) damaged(std::string("its ") + o.type + " " + o.name + " is missing");
+      if (o.columns.empty()) continue;
+      std::vector<std::string> columns;
+      Statement c(*this, "SELECT name FROM pragma_table_info(?)");
+      c.bindText(o.name);
+      while (c.step()) columns.push_back(c.bytes(0));
+      std::vector<std::string> expected(o.columns.begin(), o.columns.end());
+      // A journal made before the run log has no token column.
+      if (std::string_view(o.name) == "run" && columns.size() == 3) expected.pop_back();
+      if (columns != expected) damaged(std::string("its table ") + o.name + " is not a journal's");
+    }
+  }
+  // The commits: numbered 1, 2, 3, ... in order, each with a time, a short printable
+  // description and a season mark.
+  std::int64_t latest = 0;
+  {
+    Statement s(*this,
+                "SELECT typeof(number), number, typeof(time), time, typeof(what), "
+                "CAST(what AS BLOB), typeof(season_start), season_start FROM commits "
+                "ORDER BY number");
+    while (s.step()) {
+      const std::string n = std::to_string(latest + 1);
+      if (s.bytes(0) != "integer" || s.integer(1) != latest + 1)
+        damaged("its commits are not numbered in order after commit " + std::to_string(latest));
+      if (s.bytes(2) != "integer" || s.integer(3) < 0 || s.integer(3) > 253402300799)
+        damaged("commit " + n + " has no time");
+      if (s.bytes(4) != "text") damaged("commit " + n + " has no description");
+      if (std::optional<std::string> fault = textFault(s.bytes(5)))
+        damaged("commit " + n + "'s description is " + *fault);
+      if (s.bytes(6) != "integer" || (s.integer(7) != 0 && s.integer(7) != 1))
+        damaged("commit " + n + " has no season mark");
+      ++latest;
+    }
+  }
+  // The files of each commit: data files only, of a commit there is, with bytes there are.
+  {
+    Statement s(*this,
+                "SELECT typeof(file), CAST(file AS BLOB), typeof(commit_number), commit_number, "
+                "typeof(blob), blob IS NULL OR EXISTS(SELECT 1 FROM blobs b WHERE b.id = blob) "
+                "FROM changes");
+    while (s.step()) {
+      const std::string file = s.bytes(1);
+      if (s.bytes(0) != "text" || !isJournalledFile(file))
+        damaged("a commit names the file \"" + shown(file) + "\", which is no data file");
+      if (s.bytes(2) != "integer" || s.integer(3) < 1 || s.integer(3) > latest)
+        damaged("a change of " + file + " belongs to no commit");
+      const std::string blobType = s.bytes(4);
+      if ((blobType != "integer" && blobType != "null") || s.integer(5) == 0)
+        damaged("a change of " + file + " names bytes the journal does not hold");
+    }
+  }
+  {
+    Statement s(*this,
+                "SELECT id, typeof(bytes), length(bytes) FROM blobs "
+                "WHERE typeof(bytes) <> 'blob' OR length(bytes) > ? OR typeof(hash) <> 'integer' "
+                "LIMIT 1");
+    s.bind(static_cast<std::int64_t>(kLargestBlob));
+    if (s.step()) {
+      if (s.bytes(1) == "blob" && s.integer(2) > static_cast<std::int64_t>(kLargestBlob))
+        damaged("it holds a file of " + std::to_string(s.integer(2)) + " bytes (at most " +
+                std::to_string(kLargestBlob) + ")");
+      damaged("its stored file " + std::to_string(s.integer(0)) + " is not a file's bytes");
+    }
+  }
+  {
+    Statement s(*this, "SELECT typeof(id), id, typeof(through), through FROM applied");
+    int rows = 0;
+    while (s.step()) {
+      ++rows;
+      if (s.bytes(0) != "integer" || s.integer(1) != 1 || s.bytes(2) != "integer" ||
+          s.integer(3) < 0 || s.integer(3) > latest)
+        damaged("its mark of the commits put in place names no commit");
+    }
+    if (rows != 1) damaged("its mark of the commits put in place is missing");
+  }
+  {
+    const bool withToken = runHasToken();
+    Statement s(*this, withToken ? "SELECT typeof(id), id, typeof(date), CAST(date AS BLOB), "
+                                   "typeof(base), base, typeof(token) FROM run"
+                                 : "SELECT typeof(id), id, typeof(date), CAST(date AS BLOB), "
+                                   "typeof(base), base, 'null' FROM run");
+    int rows = 0;
+    while (s.step()) {
+      ++rows;
+      if (s.bytes(0) != "integer" || s.integer(1) != 1 || s.bytes(2) != "text" ||
+          textFault(s.bytes(3)) || s.bytes(4) != "integer" || s.integer(5) < 0 ||
+          s.integer(5) > latest || (s.bytes(6) != "integer" && s.bytes(6) != "null"))
+        damaged("its unfinished stats-entry run is not one this program keeps");
+    }
+    if (rows > 1) damaged("it holds more than one unfinished stats-entry run");
+  }
+  {
+    Statement s(*this,
+                "SELECT 1 FROM run_entries WHERE typeof(seq) <> 'integer' OR "
+                "typeof(bytes) NOT IN ('blob', 'text') OR length(CAST(bytes AS BLOB)) > ? LIMIT 1");
+    s.bind(static_cast<std::int64_t>(kLargestBlob));
+    if (s.step()) damaged("an entry of its unfinished stats-entry run is not an entry");
+  }
+  t.commit();
+}
+
+void Journal::checkPages() {
+  Statement s(*this, "PRAGMA quick_check(1)");
+  if (s.step() && s.bytes(0) != "ok") damaged("SQLite's check finds " + shown(s.bytes(0)));
+}
+
+Journal::CheckResult Journal::check(const std::string& folder) {
+  std::unique_ptr<Journal> j = openReadOnly(folder);
+  if (!j) throw LeagueError(kErrFileNotFound, folder + "/" + kJournalName + " does not exist");
+  {
+    Statement s(*j, "PRAGMA integrity_check(20)");
+    std::string problems;
+    while (s.step()) {
+      const std::string line = s.bytes(0);
+      if (line == "ok") continue;
+      if (!problems.empty()) problems += "; ";
+      problems += shown(line);
+    }
+    if (!problems.empty()) j->damaged("SQLite's integrity check finds " + problems);
+  }
+  j->validate();
+  return {j->latestNumber()};
+}
+
+Journal::RebuildResult Journal::rebuild(const std::string& folder, const FolderState& files) {
+  const std::string path = folder + "/" + kJournalName;
+  RebuildResult result;
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode)) throw LeagueError(kErrNotAPlainFile, path + " is not a plain file");
+    char stamp[32];
+    const std::time_t now = std::time(nullptr);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+    std::string aside = path + ".damaged-" + stamp;
+    for (int n = 2; ::lstat(aside.c_str(), &st) == 0; ++n)
+      aside = path + ".damaged-" + stamp + "-" + std::to_string(n);
+    // The log and index go with it, so that SQLite can still read it there.
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+      if (::rename((path + suffix).c_str(), (aside + suffix).c_str()) != 0 && errno != ENOENT) {
+        const int err = errno;
+        throw LeagueError(fileErrorNumber(err),
+                          "rename " + path + suffix + ": " + std::strerror(err));
+      }
+    }
+    result.keptAs = aside;
+  }
+  // The old commits that can still be read whole, in order: a commit's description and each
+  // of its files checked as an opening checks them.
+  std::vector<NewCommit> commits;
+  if (!result.keptAs.empty()) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2((uriOf(result.keptAs) + "?mode=ro").c_str(), &db,
+                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW,
+                        nullptr) == SQLITE_OK) {
+      sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+      sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+      sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+      sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+      std::vector<std::int64_t> numbers;
+      sqlite3_stmt* s = nullptr;
+      if (sqlite3_prepare_v2(db, "SELECT number FROM commits ORDER BY number", -1, &s, nullptr) ==
+          SQLITE_OK) {
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) numbers.push_back(sqlite3_column_int64(s, 0));
+      }
+      sqlite3_finalize(s);
+      for (std::int64_t number : numbers) {
+        NewCommit c;
+        bool whole = sqlite3_prepare_v2(db,
+                                        "SELECT CAST(what AS BLOB), season_start, time FROM "
+                                        "commits WHERE number = ?",
+                                        -1, &s, nullptr) == SQLITE_OK;
+        if (whole) {
+          sqlite3_bind_int64(s, 1, number);
+          whole = sqlite3_step(s) == SQLITE_ROW;
+          if (whole) {
+            const char* w = static_cast<const char*>(sqlite3_column_blob(s, 0));
+            c.what.assign(w ? w : "", static_cast<std::size_t>(sqlite3_column_bytes(s, 0)));
+            c.seasonStart = sqlite3_column_int64(s, 1) == 1;
+            const std::int64_t t = sqlite3_column_int64(s, 2);
+            c.unixTime = t > 0 && t <= 253402300799 ? t : 0;
+            whole = !textFault(c.what);
+          }
+        }
+        sqlite3_finalize(s);
+        s = nullptr;
+        if (whole)
+          whole = sqlite3_prepare_v2(db,
+                                     "SELECT CAST(c.file AS BLOB), c.blob IS NULL, b.id IS NULL, "
+                                     "typeof(b.bytes), length(b.bytes), b.bytes FROM changes c "
+                                     "LEFT JOIN blobs b ON b.id = c.blob WHERE c.commit_number = ?",
+                                     -1, &s, nullptr) == SQLITE_OK;
+        if (whole) {
+          sqlite3_bind_int64(s, 1, number);
+          int rc;
+          while (whole && (rc = sqlite3_step(s)) == SQLITE_ROW) {
+            const char* f = static_cast<const char*>(sqlite3_column_blob(s, 0));
+            const std::string file(f ? f : "",
+                                   static_cast<std::size_t>(sqlite3_column_bytes(s, 0)));
+            if (!isJournalledFile(file)) {
+              whole = false;
+            } else if (sqlite3_column_int(s, 1)) {
+              c.changes[file] = std::nullopt;
+            } else if (sqlite3_column_int(s, 2) ||
+                       std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(s, 3))) !=
+                           "blob" ||
+                       sqlite3_column_int64(s, 4) > static_cast<std::int64_t>(kLargestBlob)) {
+              whole = false;
+            } else {
+              const char* b = static_cast<const char*>(sqlite3_column_blob(s, 5));
+              c.changes[file] =
+                  std::string(b ? b : "", static_cast<std::size_t>(sqlite3_column_bytes(s, 5)));
+            }
+          }
+          if (whole && rc != SQLITE_DONE) whole = false;
+        }
+        sqlite3_finalize(s);
+        s = nullptr;
+        if (whole && !c.changes.empty()) {
+          commits.push_back(std::move(c));
+        } else {
+          ++result.lost;
+        }
+      }
+      sqlite3_close_v2(db);
+    }
+  }
+  std::unique_ptr<Journal> j = openForWriting(folder);
+  // The old commits are one transaction, the files as they are the next.
+  result.copied = static_cast<std::int64_t>(commits.size());
+  if (!commits.empty()) {
+    const std::vector<std::int64_t> recorded = j->record(commits);
+    result.copied = static_cast<std::int64_t>(recorded.size());
+  }
+  j->record({{CommitName::rebuilt().text(), files}});
+  j->markApplied();
+  result.latest = j->latestNumber();
+  j->checkpoint();
+  return result;
 }
 
 std::vector<std::string> Journal::filesOf(std::int64_t number) {
@@ -350,7 +888,7 @@ std::int64_t Journal::latestNumber() {
 
 FolderState Journal::stateAt(std::int64_t number) {
   FolderState state;
-  for (const DataFile& f : kDataFiles) state[f.name] = std::nullopt;
+  for (const std::string& name : journalledFileNames()) state[name] = std::nullopt;
   // For each file, its change in the latest commit up to `number`.
   // With max(), the other columns of a group come from the row that holds the maximum.
   Statement s(*this,
@@ -359,6 +897,8 @@ FolderState Journal::stateAt(std::int64_t number) {
               " GROUP BY file) l LEFT JOIN blobs b ON b.id = l.blob");
   s.bind(number);
   while (s.step()) {
+    // Only a data file is ever taken from the journal (validate() refused any other).
+    if (!isJournalledFile(s.bytes(0))) continue;
     if (s.integer(1)) {
       state[s.bytes(0)] = std::nullopt;
     } else {
@@ -450,7 +990,7 @@ std::vector<std::int64_t> Journal::record(const std::vector<NewCommit>& commits,
     ++number;
     Statement(*this, "INSERT INTO commits(number, time, what, season_start) VALUES(?, ?, ?, ?)")
         .bind(number)
-        .bind(now)
+        .bind(c.unixTime > 0 ? c.unixTime : now)
         .bindText(c.what)
         .bind(c.seasonStart || number == 1 ? 1 : 0)
         .run();
@@ -632,7 +1172,9 @@ std::optional<UnfinishedRun> Journal::unfinishedRun() {
 std::optional<UnfinishedRun> Journal::continuableRun() {
   Transaction t(*this, false);
   std::optional<UnfinishedRun> run = readRun();
-  if (run && run->base != latestNumber()) run.reset();
+  // A run that never finished an entry (one refused while the league was loaded) has nothing
+  // to go on with.
+  if (run && (run->base != latestNumber() || run->entries.empty())) run.reset();
   t.commit();
   return run;
 }

@@ -33,6 +33,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/league_error.h"
 #include "league/data_files.h"
 #include "league/journal/commits.h"
 #include "league/journal/run_log.h"
@@ -45,6 +46,27 @@ namespace league {
 inline constexpr const char* kJournalName = "LEAGUE.DB";
 // The journal's layout; a journal of a later layout is refused rather than misread.
 inline constexpr int kJournalFormat = 1;
+
+// The league's own data files, the only files a journal row may name: OWNERMAS, TMPLAYER,
+// TMSTATS.TMP, DAILYTOT.TMP. One list; a data file the league gains is one more row of it.
+const std::vector<std::string>& journalledFileNames();
+bool isJournalledFile(std::string_view name);
+
+// What the journal takes from a commit's description and a file's bytes at most: a journal
+// holding more is damaged, not trusted.
+inline constexpr std::size_t kLongestWhat = 300;
+inline constexpr std::size_t kLargestBlob = 16 * 1024 * 1024;
+
+// The journal cannot be trusted: a damaged file, another program's SQLite file, a format this
+// program does not know, or rows no league writes (a file that is not a data file, a number
+// out of order, an oversized blob, a description with control bytes). Raised before anything
+// read from it is applied, so the data files are untouched. what() is one line naming the
+// journal, what is wrong and the way out.
+struct JournalDamaged : LeagueError {
+  JournalDamaged(const std::string& path, std::string problem);
+  std::string path;
+  std::string problem;  // what is wrong, in words
+};
 
 struct CommitInfo {
   std::int64_t number = 0;
@@ -61,6 +83,8 @@ struct NewCommit {
   std::string what;
   FolderState changes;
   bool seasonStart = false;
+  // When it was made, as Unix time; 0 for now. A rebuilt journal keeps the old commits' times.
+  std::int64_t unixTime = 0;
 };
 
 // The latest state as a writer last saw it, to spare reading it from the journal again. It is
@@ -92,6 +116,28 @@ class Journal {
   static std::unique_ptr<Journal> openForReading(const std::string& folder);
   // The journal for writing, created when the folder has none yet.
   static std::unique_ptr<Journal> openForWriting(const std::string& folder);
+
+  // What `league journal check` reports: the integrity check of the file, then every check
+  // an opening makes. Raises JournalDamaged, or the error of a journal that cannot be read.
+  struct CheckResult {
+    std::int64_t commits = 0;
+  };
+  static CheckResult check(const std::string& folder);
+  // SQLite's quick check of the file's pages, for the start-up before anything of it is
+  // applied: a damaged page raises JournalDamaged here rather than halfway through.
+  void checkPages();
+
+  // `league journal rebuild`: the journal (damaged or not) is renamed aside, never removed,
+  // and a new one made holding, in order, every commit of it that can still be read whole,
+  // then one commit holding the data files as they are now. The folder's lock is held by the
+  // caller.
+  struct RebuildResult {
+    std::string keptAs;  // the old journal's new name; empty when there was none
+    std::int64_t copied = 0;
+    std::int64_t lost = 0;
+    std::int64_t latest = 0;
+  };
+  static RebuildResult rebuild(const std::string& folder, const FolderState& files);
 
   Journal(const Journal&) = delete;
   Journal& operator=(const Journal&) = delete;
@@ -136,8 +182,8 @@ class Journal {
   void addRunEntry(std::string_view bytes);
   // The run on record with its entries: those folded into the journal, then those of its log.
   std::optional<UnfinishedRun> unfinishedRun();
-  // The same, only while the latest commit is the one the run started from: a run is
-  // continued only on the league it started from.
+  // The same, only while the latest commit is the one the run started from and the run has
+  // at least one finished entry: a run is continued only on the league it started from.
   std::optional<UnfinishedRun> continuableRun();
   void dropRun();
   // The entries of the run log, if it is the log of the run on record, folded into the
@@ -162,6 +208,7 @@ class Journal {
 
  private:
   Journal(sqlite3* db, std::string folder, bool writable);
+  static std::unique_ptr<Journal> openReadOnly(const std::string& folder);
   class Statement;
   class Transaction;
 
@@ -169,6 +216,10 @@ class Journal {
   void requireWritable();
   void exec(const char* sql);
   void createOrCheckSchema();
+  // Every row checked before anything of it is used; raises JournalDamaged.
+  void validate();
+  [[noreturn]] void damaged(std::string problem) const;
+  std::string path() const;
   std::vector<std::string> filesOf(std::int64_t number);
   std::int64_t storeBlob(std::string_view bytes);
   FolderState stateAt(std::int64_t number);
@@ -199,6 +250,11 @@ class Journal {
                                                 const std::vector<NewCommit>&, RunOnRecord,
                                                 KnownState*);
   std::unique_ptr<RunLog> runLog_;
+  // A reader of a journal it cannot open as usual (its folder or disk cannot be written):
+  // the folder's lock held shared, so no writer changes it, and the copy opened instead, if
+  // one was made.
+  int sharedLock_ = -1;
+  std::string copyFolder_;
 };
 
 }  // namespace league

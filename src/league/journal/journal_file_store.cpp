@@ -199,6 +199,13 @@ std::optional<UnfinishedRun> JournalFileStore::unfinishedRun() {
   try {
     std::unique_ptr<Journal> j = openJournal();
     std::optional<UnfinishedRun> run = j->continuableRun();
+    // Only on the league as it was when the run began: files changed since in the folder
+    // (removed, edited by hand) are a league the run's entries were not typed for.
+    if (run) {
+      catchUp();
+      const FolderState latest = j->latestState();
+      if (readDataFiles(inner_) != latest) run.reset();
+    }
     // The run that is asked about next, continued or started, goes on with this connection:
     // opening one costs more than the whole run's entries.
     if (open_) asked_ = std::move(j);
@@ -262,7 +269,11 @@ void JournalFileStore::finishSession() noexcept {
 }
 
 std::unique_ptr<JournalFileStore> startJournal(const std::string& folder, FileStore& inner) {
-  if (!folderCanBeWritten(folder)) return nullptr;
+  if (!folderCanBeWritten(folder)) {
+    // Looked at all the same: a damaged or foreign journal is refused here as anywhere.
+    Journal::openForReading(folder);
+    return nullptr;
+  }
   auto store = std::make_unique<JournalFileStore>(inner, folder);
   try {
     recoverFolder(folder, inner);

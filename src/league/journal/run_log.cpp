@@ -1,7 +1,6 @@
 #include "league/journal/run_log.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -143,13 +142,20 @@ std::unique_ptr<RunLog> RunLog::create(const std::string& path, const RunLogName
   if (fd < 0) raiseErrno("open", path);
   std::unique_ptr<RunLog> log(new RunLog(path, fd, run.token));
   try {
-    // The mode asked for, whatever the process's umask; as root, the journal's owner too.
+    // As root, the folder's owner and group, so that its owner keeps the log; then the mode
+    // asked for, whatever the process's umask.
+    if (::geteuid() == 0) {
+      const std::string folder = path.substr(0, path.find_last_of('/') + 1) + ".";
+      struct stat owner {};
+      if (::stat(folder.c_str(), &owner) == 0 && sys.fchown(fd, owner.st_uid, owner.st_gid) != 0)
+        raiseErrno("chown", path);
+    }
     if (sys.fchmod(fd, mode) != 0) raiseErrno("chmod", path);
     if (sys.fallocate(fd, 0, static_cast<off_t>(kFirstSize)) != 0) raiseErrno("allocate", path);
-    log->map(kFirstSize);
-    const std::string header = headerOf(run);
-    std::memcpy(log->bytes_, header.data(), header.size());
-    log->end_ = header.size();
+    log->size_ = kFirstSize;
+    log->written_ = headerOf(run);
+    log->writeAt(log->written_, 0);
+    log->end_ = log->written_.size();
   } catch (const LeagueError&) {
     log.reset();
     sys.unlink(path.c_str());
@@ -180,32 +186,47 @@ std::unique_ptr<RunLog> RunLog::start(const std::string& path, const RunLogName&
   try {
     if (!ours) throw LeagueError(kErrNotAPlainFile, path + " is not a log to take over");
     if (sys.fallocate(fd, 0, static_cast<off_t>(size)) != 0) raiseErrno("allocate", path);
-    log->map(size);
+    log->size_ = size;
+    // A log that was not retired is cleared whole first.
+    char head[kHeaderFixed] = {};
+    const ssize_t got = sys.pread(fd, head, sizeof head, 0);
+    if (got < 0) raiseErrno("read", path);
+    if (std::any_of(head, head + got, [](char c) { return c != 0; }))
+      log->writeAt(std::string(size, '\0'), 0);
+    log->written_ = headerOf(run);
+    log->writeAt(log->written_, 0);
   } catch (const LeagueError&) {
     log.reset();
     remove(path);
     return create(path, run, mode);
   }
-  // A log that was not retired is cleared whole first.
-  if (std::any_of(log->bytes_, log->bytes_ + kHeaderFixed, [](char c) { return c != 0; }))
-    std::memset(log->bytes_, 0, size);
-  const std::string header = headerOf(run);
-  std::memcpy(log->bytes_, header.data(), header.size());
-  log->end_ = header.size();
+  log->end_ = log->written_.size();
   return log;
 }
 
 void RunLog::retire() noexcept {
-  if (bytes_) std::memset(bytes_, 0, end_);
+  // Best effort: a log left with its records is the log of no run on record, ignored.
+  try {
+    if (end_ > 0) writeAt(std::string(end_, '\0'), 0);
+  } catch (const LeagueError&) {
+  }
+  written_.clear();
   end_ = 0;
 }
 
-void RunLog::map(std::size_t size) {
-  void* p = systemCalls().mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
-  if (p == MAP_FAILED) raiseErrno("map", path_);
-  if (bytes_) systemCalls().munmap(bytes_, size_);
-  bytes_ = static_cast<char*>(p);
-  size_ = size;
+void RunLog::writeAt(std::string_view bytes, std::size_t at) {
+  const SystemCalls& sys = systemCalls();
+  while (!bytes.empty()) {
+    const ssize_t n = sys.pwrite(fd_, bytes.data(), bytes.size(), static_cast<off_t>(at));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) raiseErrno("write", path_);
+    if (n == 0) {
+      errno = ENOSPC;
+      raiseErrno("write", path_);
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+    at += static_cast<std::size_t>(n);
+  }
 }
 
 void RunLog::grow(std::size_t needed) {
@@ -213,23 +234,32 @@ void RunLog::grow(std::size_t needed) {
   while (size < needed) size *= 2;
   if (size > kLargest) throw LeagueError(kErrDiskFull, "write " + path_ + ": the run log is full");
   if (systemCalls().fallocate(fd_, 0, static_cast<off_t>(size)) != 0) raiseErrno("allocate", path_);
-  map(size);
+  size_ = size;
 }
 
 void RunLog::add(std::string_view bytes) {
+  const SystemCalls& sys = systemCalls();
+  // A log cut short by someone else is written again whole, so no entry kept is lost.
+  struct stat st {};
+  if (sys.fstat(fd_, &st) != 0) raiseErrno("stat", path_);
+  if (static_cast<std::uint64_t>(st.st_size) < end_) {
+    if (sys.fallocate(fd_, 0, static_cast<off_t>(size_)) != 0) raiseErrno("allocate", path_);
+    writeAt(written_, 0);
+  }
   const std::size_t next = end_ + kRecordHead + padded(bytes.size());
   if (next > size_) grow(next);
-  char* at = bytes_ + end_;
+  std::string record(kRecordHead + padded(bytes.size()), '\0');
   const auto length = static_cast<std::uint32_t>(bytes.size());
   const std::uint32_t sum = checksum(token_, bytes);
-  std::memcpy(at + kRecordHead, bytes.data(), bytes.size());
-  std::memcpy(at, &length, 4);
-  std::memcpy(at + 4, &sum, 4);
+  std::memcpy(record.data(), &length, 4);
+  std::memcpy(record.data() + 4, &sum, 4);
+  std::memcpy(record.data() + kRecordHead, bytes.data(), bytes.size());
+  writeAt(record, end_);
+  written_ += record;
   end_ = next;
 }
 
 RunLog::~RunLog() {
-  if (bytes_) systemCalls().munmap(bytes_, size_);
   systemCalls().close(fd_);
 }
 

@@ -1,10 +1,13 @@
 // The run log: LEAGUE.DB-run beside the journal, the finished entries of the stats-entry run
 // going on, kept at the cost of a memory copy each.
 //
-// The file is allocated on disk ahead of the entries (so writing it can never meet a full
-// disk) and mapped shared, so an entry added is in the system's page cache at once: a kill of
-// the program keeps it exactly as a write() would, with no system call per entry. A power loss
-// may lose the latest entries, as a log without a sync of its own may.
+// The file is allocated on disk ahead of the entries (so writing it seldom meets a full disk)
+// and each entry is written to it with one pwrite(), so an entry added is in the system's page
+// cache at once: a kill of the program keeps it. A power loss may lose the latest entries, as a
+// log without a sync of its own may. The log is never mapped: a file cut short by someone else
+// (truncate) would kill a mapping's writer with SIGBUS. Its bytes are kept in memory as well,
+// so a log found cut short is written again whole before the next entry, and no entry kept is
+// lost.
 //
 // Layout (integers little-endian as the machine holds them; the log never leaves the machine
 // that wrote it, and a log it cannot read is only ignored):
@@ -76,14 +79,15 @@ class RunLog {
  private:
   RunLog(std::string path, int fd, std::uint64_t token)
       : path_(std::move(path)), fd_(fd), token_(token) {}
-  void map(std::size_t size);
   void grow(std::size_t needed);
+  // `bytes` at `at`, whole; raises the failure.
+  void writeAt(std::string_view bytes, std::size_t at);
 
   std::string path_;
   int fd_;
   std::uint64_t token_;
-  char* bytes_ = nullptr;
-  std::size_t size_ = 0;  // allocated and mapped
+  std::string written_;   // every byte of the log so far: the header and the records
+  std::size_t size_ = 0;  // allocated
   std::size_t end_ = 0;   // where the next record goes
 };
 

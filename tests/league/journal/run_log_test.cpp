@@ -70,11 +70,12 @@ TEST_F(RunLogTest, EachEntryIsInTheLogAtOnceAndTheEndOfTheProgramRemovesIt) {
   }
   EXPECT_EQ(entries(), (std::vector<std::string>{entry(1), entry(2), entry(3)}));
   {
-    // A day's entries within the first allocation: memory copies, not one system call.
+    // A day's entries within the first allocation: one write each, and a look at the log's
+    // size that finds it cut short.
     CountedSystemCalls counted;
     crashPoints::reset();
     for (int n = 4; n < 200; ++n) j->addRunEntry(entry(n));
-    EXPECT_EQ(crashPoints::passed(), 0);
+    EXPECT_LE(crashPoints::passed(), 2 * (200 - 4));
     crashPoints::reset();
   }
   EXPECT_EQ(entries().size(), 199u);
@@ -281,7 +282,7 @@ TEST_F(RunLogTest, EachOfItsCallsFailingRaisesTheDisksErrorAndLosesNoKeptEntry) 
   j->addRunEntry(entry(1, RunLog::kFirstSize));  // grows the log
   const std::vector<std::string> names = crashPoints::names();
   crashPoints::record(false);
-  for (const char* call : {"open", "fstat", "fallocate", "mmap"})
+  for (const char* call : {"open", "fstat", "fallocate", "pwrite"})
     EXPECT_NE(std::find(names.begin(), names.end(), call), names.end()) << call;
   j->dropRun();
   j.reset();
