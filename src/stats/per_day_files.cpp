@@ -14,13 +14,10 @@ constexpr std::string_view kWritingToFiles = "WRITING TO FILES";
 
 }  // namespace
 
-StatsEntry statsEntryOf(const PlayerRecord& player, const EntryValues& entry) {
-  return StatsEntry{player.ownerNumber, player.positionCode,
-                    player.playerName,  player.mlbTeam,
-                    entry.runs,         entry.hits,
-                    entry.rbi,          entry.homeRuns,
-                    entry.walks,        entry.atBatsOrStrikeouts,
-                    entry.points};
+StatsEntry statsEntryOf(const PlayerRecord& player, const PlayerRecord& entry) {
+  StatsEntry e = player;
+  for (float PlayerRecord::*number : kStatNumbers) e.*number = entry.*number;
+  return e;
 }
 
 std::string statsEntryLines(const StatsEntry& e) {

@@ -21,7 +21,8 @@ namespace league {
 // seven numbers are the entry's own, its points in totalPoints.
 using StatsEntry = PlayerRecord;
 
-StatsEntry statsEntryOf(const PlayerRecord& player, const EntryValues& entry);
+// The player's four naming fields with the seven numbers of the entry taken for him.
+StatsEntry statsEntryOf(const PlayerRecord& player, const PlayerRecord& entry);
 // Two lines: the four fields that name the player, then the seven numbers.
 std::string statsEntryLines(const StatsEntry& entry);
 

@@ -22,19 +22,19 @@ float battingPoints(float atBats, float runs, float hits, float rbi, float homeR
   return 5.0f * (hits + runs + rbi + homeRuns) - atBats;
 }
 
-void addStat(PlayerRecord& player, EntryValues& entry, StatField field, float value) {
-  player.*field.season += value;
-  entry.*field.entry += value;
+void addStat(PlayerRecord& player, PlayerRecord& entry, StatField field, float value) {
+  player.*field.number += value;
+  entry.*field.number += value;
 }
 
-float addPitcherPoints(EntryValues& entry, float hits, float runs, float walks, float strikeouts) {
+float addPitcherPoints(PlayerRecord& entry, float hits, float runs, float walks, float strikeouts) {
   const float pitcher = pitchingPoints(strikeouts, hits, runs, walks);
-  entry.points += pitcher;
+  entry.totalPoints += pitcher;
   return pitcher;
 }
 
-void scoreBattingEntry(EntryValues& entry) {
-  entry.points =
+void scoreBattingEntry(PlayerRecord& entry) {
+  entry.totalPoints =
       battingPoints(entry.atBatsOrStrikeouts, entry.runs, entry.hits, entry.rbi, entry.homeRuns);
 }
 

@@ -3,8 +3,12 @@
 // A roster entry of code "P" named exactly "PITCHING STAFF" stands for all the pitchers of
 // its major-league team and is scored by the pitching rule, one pitcher at a time; every
 // other player is scored by the batting rule. Each typed number goes at once to the player's
-// season field and to the entry value of the same name; the entry's points reach the
+// season field and to the entry's field of the same name; the entry's points reach the
 // player's totalPoints and the owner's totals only when the entry is complete (creditEntry).
+//
+// What one entry of a stats-entry run has taken so far is held in a PlayerRecord of its own,
+// all 0 when the entry starts, its points in totalPoints: the seven numbers written to the
+// per-day player file for the entry.
 #pragma once
 
 #include <optional>
@@ -13,19 +17,6 @@
 #include "league/records.h"
 
 namespace league {
-
-// What one entry of a stats-entry run has taken so far; all 0 when an entry starts. These
-// are the numbers written to the per-day player file for the entry.
-struct EntryValues {
-  float runs = 0;
-  float hits = 0;
-  float rbi = 0;
-  float homeRuns = 0;
-  float walks = 0;
-  float atBatsOrStrikeouts = 0;
-  float points = 0;
-  bool operator==(const EntryValues&) const = default;
-};
 
 enum class ScoringRule { kPitching, kBatting };
 
@@ -46,20 +37,18 @@ float pitchingPoints(float strikeouts, float hits, float runs, float walks);
 // One batter: 5 points for every hit, run, rbi and home run, less one for every at-bat.
 float battingPoints(float atBats, float runs, float hits, float rbi, float homeRuns);
 
-// A number of a form: the PlayerRecord field and the entry value it is added to.
+// A number of a form: the PlayerRecord field it is added to, in the player and in the entry.
 struct StatField {
-  float PlayerRecord::*season;
-  float EntryValues::*entry;
+  float PlayerRecord::*number;
 };
-inline constexpr StatField kRunsField{&PlayerRecord::runs, &EntryValues::runs};
-inline constexpr StatField kHitsField{&PlayerRecord::hits, &EntryValues::hits};
-inline constexpr StatField kRbiField{&PlayerRecord::rbi, &EntryValues::rbi};
-inline constexpr StatField kHomeRunsField{&PlayerRecord::homeRuns, &EntryValues::homeRuns};
-inline constexpr StatField kWalksField{&PlayerRecord::walks, &EntryValues::walks};
-inline constexpr StatField kAtBatsOrStrikeoutsField{&PlayerRecord::atBatsOrStrikeouts,
-                                                    &EntryValues::atBatsOrStrikeouts};
+inline constexpr StatField kRunsField{&PlayerRecord::runs};
+inline constexpr StatField kHitsField{&PlayerRecord::hits};
+inline constexpr StatField kRbiField{&PlayerRecord::rbi};
+inline constexpr StatField kHomeRunsField{&PlayerRecord::homeRuns};
+inline constexpr StatField kWalksField{&PlayerRecord::walks};
+inline constexpr StatField kAtBatsOrStrikeoutsField{&PlayerRecord::atBatsOrStrikeouts};
 
-void addStat(PlayerRecord& player, EntryValues& entry, StatField field, float value);
+void addStat(PlayerRecord& player, PlayerRecord& entry, StatField field, float value);
 
 // The numbers of each form in the order the form asks them, each added by addStat as it is
 // accepted.
@@ -69,10 +58,11 @@ inline constexpr StatField kBattingFormFields[] = {kAtBatsOrStrikeoutsField, kRu
                                                    kRbiField, kHomeRunsField};
 
 // One pitcher of a staff's entry, once his four numbers are in: his own points, which are
-// added to the entry's points and returned.
-float addPitcherPoints(EntryValues& entry, float hits, float runs, float walks, float strikeouts);
-// A batter's entry once its five numbers are in: its points, from the entry's own values.
-void scoreBattingEntry(EntryValues& entry);
+// added to the entry's points (its totalPoints) and returned.
+float addPitcherPoints(PlayerRecord& entry, float hits, float runs, float walks, float strikeouts);
+// A batter's entry once its five numbers are in: its points, in its totalPoints, from the
+// entry's own numbers.
+void scoreBattingEntry(PlayerRecord& entry);
 
 // The OwnerTable and DailyOwnerPoints slot a player's points are credited to: ownerNumber
 // rounded half to even. Nothing when that is no owner's slot (outside 1 to 20): a damaged

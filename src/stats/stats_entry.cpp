@@ -205,7 +205,7 @@ class StatsRun {
     show(10, 1, kBlankLine);
     show(11, 1, kBlankLine);
     PlayerRecord& player = s_.players[current_];
-    entry_ = EntryValues{};
+    entry_ = PlayerRecord{};
     if (scoringRuleFor(player) == ScoringRule::kPitching) {
       pitchingForm(player);
     } else {
@@ -216,7 +216,7 @@ class StatsRun {
     keepRunEntry(s_, current_, player, entry);
     con_.moveCursor(20, 5);
     con_.setCursorShape(kCursorStart, kCursorEnd);
-    entry_ = EntryValues{};
+    entry_ = PlayerRecord{};
   }
 
   // Any number of pitchers; row 18 keeps the staff's running totals.
@@ -242,10 +242,10 @@ class StatsRun {
       showNumber(18, 26, entry_.atBatsOrStrikeouts);
       const float pitcher = addPitcherPoints(entry_, hits, runs, walks, strikeouts);
       showNumber(16, 39, pitcher);
-      showNumber(18, 39, entry_.points);
+      showNumber(18, 39, entry_.totalPoints);
     } while (anotherPitcher());
-    creditEntry(staff, entry_.points, s_.owners, s_.dailyOwnerPoints);
-    showNumber(18, 39, entry_.points);
+    creditEntry(staff, entry_.totalPoints, s_.owners, s_.dailyOwnerPoints);
+    showNumber(18, 39, entry_.totalPoints);
   }
 
   // Only an upper-case Y asks for another pitcher.
@@ -271,8 +271,8 @@ class StatsRun {
     addStat(batter, entry_, kHomeRunsField, askStat(16, 34, Blanking::kTwoBlanks));
     show(16, 30, kOneBlank);
     scoreBattingEntry(entry_);
-    showNumber(16, 40, entry_.points);
-    creditEntry(batter, entry_.points, s_.owners, s_.dailyOwnerPoints);
+    showNumber(16, 40, entry_.totalPoints);
+    creditEntry(batter, entry_.totalPoints, s_.owners, s_.dailyOwnerPoints);
   }
 
   // A number outside the range is asked again at the same place, without a message.
@@ -317,8 +317,8 @@ class StatsRun {
   std::string gameDate_;
   int ownerCount_ = 0;
   int playerCount_ = 0;
-  int current_ = 1;  // PlayerTable slot of the shown player, 1 to playerCount_
-  EntryValues entry_;
+  int current_ = 1;     // PlayerTable slot of the shown player, 1 to playerCount_
+  PlayerRecord entry_;  // the entry being taken, its points in totalPoints
 };
 
 }  // namespace

@@ -708,7 +708,7 @@ class Day {
       const Gathered& g = gathered_[static_cast<std::size_t>(slot)];
       if (!g.any) continue;
       PlayerRecord& player = players[slot];
-      EntryValues entry;
+      PlayerRecord entry;
       if (scoringRuleFor(player) == ScoringRule::kPitching) {
         for (const std::array<float, 4>& pitcher : g.pitchers) {
           for (std::size_t i = 0; i < pitcher.size(); ++i)
@@ -720,7 +720,7 @@ class Day {
           addStat(player, entry, kBattingFormFields[i], typedValue(g.batterSums[kBatterStats[i]]));
         scoreBattingEntry(entry);
       }
-      creditEntry(player, entry.points, owners, dailyOwnerPoints);
+      creditEntry(player, entry.totalPoints, owners, dailyOwnerPoints);
       day.statsFile += statsEntryLines(statsEntryOf(player, entry));
 
       const std::optional<int> ownerSlot = ownerSlotOf(player);
@@ -857,7 +857,7 @@ std::string daySummaryText(const DaySummary& summary, bool verbose) {
            "): " + shown(o.points) + "\n";
   out += "roster entries credited:\n";
   for (const CreditedEntry& e : summary.entries) {
-    const EntryValues& v = e.values;
+    const PlayerRecord& v = e.values;
     out += "  " + e.player.playerName + " (" + e.player.mlbTeam + "), owner " +
            shown(e.player.ownerNumber);
     if (!e.ownerCredited) out += ", no owner credit";
@@ -870,7 +870,7 @@ std::string daySummaryText(const DaySummary& summary, bool verbose) {
       out += "AB " + shown(v.atBatsOrStrikeouts) + ", R " + shown(v.runs) + ", H " + shown(v.hits) +
              ", RBI " + shown(v.rbi) + ", HR " + shown(v.homeRuns);
     }
-    out += "; " + shown(v.points) + " points\n";
+    out += "; " + shown(v.totalPoints) + " points\n";
   }
   out += "lines: " + countsText(summary.total) + "\n";
   for (const FileAccount& f : summary.files) {

@@ -66,11 +66,11 @@ LoadedLeague loadLeague(FileStore& files);
 
 // One roster entry of the day.
 struct CreditedEntry {
-  int slot = 0;                // its PlayerTable slot
-  PlayerRecord player;         // as the day leaves it
-  EntryValues values;          // the entry's numbers and points, as TMSTATS.TMP holds them
-  int pitchers = 0;            // a staff's pitchers (one a row); 0 for a batter
-  int rows = 0;                // the rows that made the entry
+  int slot = 0;         // its PlayerTable slot
+  PlayerRecord player;  // as the day leaves it
+  PlayerRecord values;  // the entry's numbers, points in totalPoints, as TMSTATS.TMP has them
+  int pitchers = 0;     // a staff's pitchers (one a row); 0 for a batter
+  int rows = 0;         // the rows that made the entry
   bool ownerCredited = false;  // false for code "I" and for an owner who is not on file
 };
 

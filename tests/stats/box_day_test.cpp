@@ -146,14 +146,14 @@ TEST(RealDay, EveryRosterEntryHasTheSumOfItsRecords) {
       EXPECT_EQ(e.values.runs, r);
       EXPECT_EQ(e.values.walks, bb);
       EXPECT_EQ(e.values.atBatsOrStrikeouts, k);
-      EXPECT_EQ(e.values.points, points);
+      EXPECT_EQ(e.values.totalPoints, points);
     } else {
       EXPECT_EQ(e.values.atBatsOrStrikeouts, s.ab);
       EXPECT_EQ(e.values.runs, s.r);
       EXPECT_EQ(e.values.hits, s.h);
       EXPECT_EQ(e.values.rbi, s.rbi);
       EXPECT_EQ(e.values.homeRuns, s.hr);
-      EXPECT_EQ(e.values.points, 5 * (s.r + s.h + s.rbi + s.hr) - s.ab);
+      EXPECT_EQ(e.values.totalPoints, 5 * (s.r + s.h + s.rbi + s.hr) - s.ab);
     }
   }
   EXPECT_EQ(staffs, 30);

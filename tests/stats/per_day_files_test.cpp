@@ -37,7 +37,7 @@ TEST(PerDayRecords, StatsEntryIsTwoLinesLaidOutLikeAPlayer) {
 
 TEST(PerDayRecords, StatsEntryTakesThePlayerAndTheEntryValuesNotTheSeasonTotals) {
   const PlayerRecord player{3, "R", "SMITH", "TEXAS RANGERS", 50, 60, 70, 80, 90, 100, 110};
-  const EntryValues entry{1, 2, 3, 4, 0, 5, 6};
+  const PlayerRecord entry{0, "", "", "", 1, 2, 3, 4, 0, 5, 6};
   EXPECT_EQ(statsEntryLines(statsEntryOf(player, entry)),
             "3,\"R\",\"SMITH\",\"TEXAS RANGERS\"\r\n1,2,3,4,0,5,6\r\n");
 }

@@ -104,12 +104,10 @@ class Scoring : public DialogueTest, public ::testing::WithParamInterface<Scorin
     session.dailyOwnerPoints[2] = 8;
   }
 
-  static EntryValues entryOf(const std::string& line) {
+  static PlayerRecord entryOf(const std::string& line) {
     RecordReader in(line);
-    EntryValues e;
-    for (float* field :
-         {&e.runs, &e.hits, &e.rbi, &e.homeRuns, &e.walks, &e.atBatsOrStrikeouts, &e.points})
-      *field = in.readNumber();
+    PlayerRecord e;
+    for (float PlayerRecord::*number : kStatNumbers) e.*number = in.readNumber();
     return e;
   }
 };
@@ -131,7 +129,7 @@ TEST_P(Scoring, EntryReachesEveryTotal) {
                                          c.entryLine + "\r\n");
 
   // Every typed number went to the season field of the same name; the points to totalPoints.
-  const EntryValues e = entryOf(c.entryLine);
+  const PlayerRecord e = entryOf(c.entryLine);
   PlayerRecord expected = before;
   expected.runs += e.runs;
   expected.hits += e.hits;
@@ -139,7 +137,7 @@ TEST_P(Scoring, EntryReachesEveryTotal) {
   expected.homeRuns += e.homeRuns;
   expected.walks += e.walks;
   expected.atBatsOrStrikeouts += e.atBatsOrStrikeouts;
-  expected.totalPoints += e.points;
+  expected.totalPoints += e.totalPoints;
   ASSERT_EQ(loadPlayers(session), 1);
   EXPECT_EQ(session.players[1], expected);
 

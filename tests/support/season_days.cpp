@@ -71,7 +71,7 @@ void SeasonDays::enterDay(int day) {
   loadPlayers(s);
   for (int p = 1; p <= kMaxPlayers; ++p) {
     PlayerRecord& player = s.players[p];
-    EntryValues e;
+    PlayerRecord e;
     e.atBatsOrStrikeouts = float(3 + (p + day) % 3);
     e.runs = float((p * day) % 3);
     e.hits = float((p + 2 * day) % 4);
@@ -82,8 +82,8 @@ void SeasonDays::enterDay(int day) {
     player.hits += e.hits;
     player.rbi += e.rbi;
     player.homeRuns += e.homeRuns;
-    e.points = battingPoints(e.atBatsOrStrikeouts, e.runs, e.hits, e.rbi, e.homeRuns);
-    creditEntry(player, e.points, s.owners, s.dailyOwnerPoints);
+    e.totalPoints = battingPoints(e.atBatsOrStrikeouts, e.runs, e.hits, e.rbi, e.homeRuns);
+    creditEntry(player, e.totalPoints, s.owners, s.dailyOwnerPoints);
     const StatsEntry entry = statsEntryOf(player, e);
     appendStatsEntry(s, entry);
     keepRunEntry(s, p, player, entry);
