@@ -35,7 +35,7 @@ TEST(PerDayRecords, StatsEntryIsTwoLinesLaidOutLikeAPlayer) {
   }
 }
 
-TEST(PerDayRecords, StatsEntryTakesThePlayerAndTheEntryValuesNotTheSeasonTotals) {
+TEST(PerDayRecords, StatsEntryTakesThePlayerAndTheEntrysNumbersNotTheSeasonTotals) {
   const PlayerRecord player{3, "R", "SMITH", "TEXAS RANGERS", 50, 60, 70, 80, 90, 100, 110};
   const PlayerRecord entry{0, "", "", "", 1, 2, 3, 4, 0, 5, 6};
   EXPECT_EQ(statsEntryLines(statsEntryOf(player, entry)),
