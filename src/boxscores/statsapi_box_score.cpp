@@ -43,6 +43,10 @@ json parsed(std::string_view bytes) {
     return json::parse(bytes.begin(), bytes.end());
   } catch (const json::parse_error& e) {
     throw BoxScoreError(0, std::string("not JSON: ") + e.what());
+  } catch (const json::exception& e) {
+    // JSON of the right grammar that no reply of the service holds, such as a number past
+    // any a computer keeps (1e999).
+    throw BoxScoreError(0, std::string("not a response of the service: ") + e.what());
   }
 }
 

@@ -268,6 +268,9 @@ TEST(BadBoxScores, AreRefusedNamingWhatIsWrong) {
        "player 608324 (Alex Bregman) batting: runs 1.5 is not a count"},
       {"a huge count", bregmanRuns("123456789012"), true, 0,
        "player 608324 (Alex Bregman) batting: runs 123456789012 is out of range"},
+      {"a number past any a computer keeps", bregmanRuns("67e0541"), true, 0,
+       "not a response of the service: [json.exception.out_of_range.406] number overflow "
+       "parsing '67e0541'"},
       {"JSON cut short", json.substr(0, json.size() / 2), true, 0, nullptr},
       {"not JSON at all", "<html>Service Unavailable</html>", true, 0, nullptr},
       {"JSON of another shape", boxScoreData("statsapi/schedule-2024-07-01.json"), true, 0,
