@@ -12,8 +12,12 @@
 #include <thread>
 #include <vector>
 
+#include "support/cpu_time.h"
+
 namespace league {
 namespace {
+
+using league::testing::kSanitized;
 
 struct NumberCase {
   float value;
@@ -117,18 +121,6 @@ std::string exactDisplayNumber(float x) {
 std::string exactFileNumber(float x) {
   return (x < 0 ? "-" : "") + exactBody(exactDigits(x, 16), 16);
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
 
 // Runs check(i) for i = first, first + stride, ... below end on a few threads; returns the
 // first i (in no particular order) whose forms differ, or end when none does.

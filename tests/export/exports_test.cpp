@@ -17,6 +17,7 @@
 #include "export/season_fixture.h"
 #include "league/club_file.h"
 #include "support/child_process.h"
+#include "support/cpu_time.h"
 #include "support/crash_points.h"
 #include "support/temp_dir.h"
 
@@ -563,31 +564,14 @@ TEST(ExportFolder, EveryCallFailingOrKilledLeavesEachFileOldOrNew) {
 // A whole season (20 owners, 200 players, 162 stats days) is exported in under 50 ms of CPU:
 // read from its files, and the five files made. The best of a few runs is taken, so that a
 // busy machine does not count against it.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
-
 TEST(ExportSpeed, AWholeSeasonInUnder50MillisecondsOfCpu) {
   if (kSanitized) GTEST_SKIP() << "a sanitized build is slower by design; its time proves nothing";
   const LeagueSnapshot snapshot = snapshotOf(madeUpSeason(20, 200, 162));
-  auto cpuNow = [] {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-  };
   double best = 1e9;
   for (int run = 0; run < 5; ++run) {
-    double start = cpuNow();
+    double start = cpuMilliseconds();
     std::vector<ExportFile> files = exportFiles(viewOf(snapshot));
-    best = std::min(best, cpuNow() - start);
+    best = std::min(best, cpuMilliseconds() - start);
     ASSERT_EQ(files.size(), 5u);
   }
   EXPECT_LT(best, 50.0);

@@ -14,6 +14,7 @@
 #include "league/club_list.h"
 #include "stats/stats_import.h"
 #include "support/box_score_data.h"
+#include "support/cpu_time.h"
 
 namespace league::testing {
 namespace {
@@ -322,18 +323,6 @@ TEST(BoxScoreDay, TheSummaryAccountsForEveryLineOfEveryFile) {
   EXPECT_EQ(daySummaryText(day.summary).find("  NOBODY AT ALL"), std::string::npos);
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
-
 // A real day of 17 games, all 30 clubs and 509 lines (473 players), read and imported against a
 // roster of 200 entries in under 10 ms of CPU: the best of a few runs, so a busy machine does not
 // count.
@@ -343,18 +332,13 @@ TEST(BoxScoreSpeed, ADayOfBoxScoresInUnder10MillisecondsOfCpu) {
   ASSERT_EQ(day.league.playerCount, 200);
   const std::string ebx = boxScoreData("retrosheet/2025-05-14.EBX");
   const std::string ros = boxScoreData("retrosheet/rosters-2025.ROS");
-  auto cpuNow = [] {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-  };
   double best = 1e9;
   for (int run = 0; run < 5; ++run) {
-    const double start = cpuNow();
+    const double start = cpuMilliseconds();
     std::vector<DayFile> files{
         DayFile{"d", readRetrosheetBoxScore(ebx, readRetrosheetRoster(ros), std::nullopt)}};
     const ImportedDay imported = importBoxDay(day.league, files, "MAY 14");
-    best = std::min(best, cpuNow() - start);
+    best = std::min(best, cpuMilliseconds() - start);
     ASSERT_EQ(imported.summary.total.read, 509);
   }
   EXPECT_LT(best, 10.0);

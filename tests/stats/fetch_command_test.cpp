@@ -17,6 +17,7 @@
 #include "menu/master_files.h"
 #include "support/box_score_data.h"
 #include "support/command_run.h"
+#include "support/cpu_time.h"
 #include "support/replay_server.h"
 #include "support/scoped_environment.h"
 #include "support/temp_dir.h"
@@ -323,33 +324,16 @@ TEST_F(FetchCommand, AGameNotYetFinalAsksForPartial) {
   EXPECT_EQ(server.requests(kBoxScore), 1);
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
-
 // A finished day fetched again from the cache: the schedule and the box score read from the
 // cache folder, the day made, in under 20 ms of CPU (the best of a few runs).
 TEST_F(FetchCommand, AFinishedDayFromTheCacheInUnder20MillisecondsOfCpu) {
   if (kSanitized) GTEST_SKIP() << "a sanitized build is slower by design; its time proves nothing";
   ASSERT_EQ(fetch({"2024-07-01", "--dry-run"}).status, kExitSuccess);
-  auto cpuNow = [] {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-  };
   double best = 1e9;
   for (int run = 0; run < 5; ++run) {
-    const double start = cpuNow();
+    const double start = cpuMilliseconds();
     const CommandRun r = fetch({"2024-07-01", "--dry-run"});
-    best = std::min(best, cpuNow() - start);
+    best = std::min(best, cpuMilliseconds() - start);
     ASSERT_EQ(r.status, kExitSuccess);
   }
   EXPECT_EQ(server.requests(), 2);

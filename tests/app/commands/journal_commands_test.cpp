@@ -11,6 +11,7 @@
 #include "league/journal/folder_recovery.h"
 #include "league/journal/journal.h"
 #include "support/command_run.h"
+#include "support/cpu_time.h"
 #include "support/long_journal.h"
 #include "support/temp_dir.h"
 
@@ -203,32 +204,15 @@ TEST(JournalCommandsNoJournal, AFolderWithoutAJournalHasNoHistoryAndNothingToUnd
 // The history of a season's 2,000 commits, each with its account, is read and written in
 // under 200 ms of CPU. The best of a few runs is taken, so that a busy machine does not count
 // against it.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
-
 TEST(HistorySpeed, TwoThousandCommitsWithTheirAccountsInUnder200MillisecondsOfCpu) {
   if (kSanitized) GTEST_SKIP() << "a sanitized build is slower by design; its time proves nothing";
   TempDir dir;
   writeLongJournal(dir.path());
-  auto cpuNow = [] {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-  };
   double best = 1e9;
   for (int run = 0; run < 5; ++run) {
-    double start = cpuNow();
+    double start = cpuMilliseconds();
     Outcome o = runCommand(kHistoryCommand, dir.path(), {});
-    best = std::min(best, cpuNow() - start);
+    best = std::min(best, cpuMilliseconds() - start);
     ASSERT_EQ(o.status, kExitSuccess) << o.err;
     if (run > 0) continue;
     // Every commit has its line and its account: one line for each of the 1,888 stats days,

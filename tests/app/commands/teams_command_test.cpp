@@ -17,6 +17,7 @@
 #include "league/journal/journal.h"
 #include "menu/master_files.h"
 #include "support/command_run.h"
+#include "support/cpu_time.h"
 #include "support/temp_dir.h"
 
 namespace league::testing {
@@ -323,24 +324,6 @@ TEST_F(TeamsCommand, AChangeIsRefusedWhileAnotherProgramHoldsTheFolder) {
   EXPECT_EQ(snapshot(), before);
   // Printing the list runs beside it.
   EXPECT_EQ(teams({}).status, kExitSuccess);
-}
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
-
-double cpuMilliseconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 // A full roster of 200 moved to today's list, every entry of a renamed club: the whole
