@@ -12,9 +12,19 @@ std::string escapedStart(std::string_view text, bool& cut) {
     while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
     shown = text.substr(0, end);
   }
+  return escapedText(shown);
+}
+
+std::string cutShortNote(std::string_view text) {
+  return " (" + std::to_string(text.size()) + " bytes, cut short)";
+}
+
+}  // namespace
+
+std::string escapedText(std::string_view text) {
   std::string out;
-  for (unsigned char c : shown) {
-    if (c < 0x20 || c == 0x7f) {
+  for (unsigned char c : text) {
+    if (c < 0x20 || c == 0x7f || c == '\\') {
       static const char kHex[] = "0123456789abcdef";
       out += "\\x";
       out += kHex[c >> 4];
@@ -25,12 +35,6 @@ std::string escapedStart(std::string_view text, bool& cut) {
   }
   return out;
 }
-
-std::string cutShortNote(std::string_view text) {
-  return " (" + std::to_string(text.size()) + " bytes, cut short)";
-}
-
-}  // namespace
 
 std::string quotedText(std::string_view text) {
   bool cut = false;

@@ -1,7 +1,8 @@
-// Texts from outside (a cell of a file, a name in a box score) as a message shows them: at
-// most 40 bytes of the text, cut before a character rather than inside one, and every control
-// byte written as \xNN, so that a huge or hostile text is never repeated whole, or raw on the
-// terminal, by a message about it.
+// Texts from outside (a cell of a file, a name in a box score, a text read from the journal)
+// as a message shows them: every control byte, and the backslash itself, written as \xNN, so
+// that a hostile text never reaches the terminal raw; in quotedText and shownText, at most 40
+// bytes of it, cut before a character rather than inside one, so that a huge text is never
+// repeated whole.
 #pragma once
 
 #include <cstddef>
@@ -17,5 +18,8 @@ std::string quotedText(std::string_view text);
 
 // The same without the quotes: ABC, or ABCD... (15728640 bytes, cut short).
 std::string shownText(std::string_view text);
+
+// The whole text, escaped.
+std::string escapedText(std::string_view text);
 
 }  // namespace league

@@ -13,25 +13,13 @@
 #include "league/club_file.h"
 #include "league/quoted_text.h"
 #include "league/record_format.h"
+#include "menu/headless_session.h"
 #include "menu/master_files.h"
 #include "menu/session.h"
 #include "stats/per_day_files.h"
 
 namespace league {
 namespace {
-
-// ---- The league's loads, without a screen or a keyboard --------------------------------
-
-class NoKeys : public KeySource {
- public:
-  int waitKey() override { throw LeagueError(kErrIllegalFunctionCall, "no keyboard"); }
-  std::optional<int> pollKey() override { return std::nullopt; }
-};
-
-class NoPrinter : public PrinterPort {
- public:
-  void send(unsigned char) override { throw LeagueError(kErrDeviceIo, "no printer"); }
-};
 
 // ---- Numbers -----------------------------------------------------------------------------
 
@@ -790,12 +778,8 @@ std::string shown(float x) {
 }  // namespace
 
 LoadedLeague loadLeague(FileStore& files) {
-  NoKeys keys;
-  NoDisplay display;
-  Console console(keys, display);
-  NoPrinter port;
-  Printer printer(port);
-  Session s(console, printer, files);
+  HeadlessSession headless(files);
+  Session& s = headless.session;
   LoadedLeague league;
   league.ownerCount = loadMasterFile(kOwnerMaster, [&] { return loadOwners(s); });
   if (league.ownerCount == 0) throw LeagueFilesError("OWNERMAS holds no owners");

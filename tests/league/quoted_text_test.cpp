@@ -20,6 +20,8 @@ TEST(QuotedText, AtMostFortyBytesEscapedAndCutBeforeACharacter) {
       {"SMITH", "\"SMITH\"", "SMITH"},
       {forty, "\"" + forty + "\"", forty},
       {"A\tB\x1b[2J\x7f", "\"A\\x09B\\x1b[2J\\x7f\"", "A\\x09B\\x1b[2J\\x7f"},
+      // A backslash of the text is escaped too, so that what is shown reads back one way.
+      {"C:\\x09", "\"C:\\x5cx09\"", "C:\\x5cx09"},
       // 39 letters and an N with a tilde (two bytes): the letter is not split.
       {thirtyNine + "\xC3\x91", "\"" + thirtyNine + "\" (41 bytes, cut short)",
        thirtyNine + "... (41 bytes, cut short)"},
@@ -30,6 +32,9 @@ TEST(QuotedText, AtMostFortyBytesEscapedAndCutBeforeACharacter) {
     SCOPED_TRACE(c.text.substr(0, 50));
     EXPECT_EQ(quotedText(c.text), c.quoted);
     EXPECT_EQ(shownText(c.text), c.shown);
+    if (c.text.size() <= kLongestQuote) {
+      EXPECT_EQ(escapedText(c.text), c.shown);
+    }
   }
 }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "app/commands/exit_status.h"
+#include "app/commands/journal_lines.h"
 #include "boxscores/box_lines.h"
 #include "league/channels.h"
 #include "league/journal/commit_name.h"
@@ -34,20 +35,6 @@ std::optional<std::int64_t> recordedAfterAll(const std::string& folder, std::int
   } catch (const LeagueError&) {
   }
   return std::nullopt;
-}
-
-// The system's file error numbers in words; any other error says what it is itself.
-std::string fileErrorText(const LeagueError& e) {
-  switch (e.number) {
-    case kErrDiskFull:
-      return "the disk is full";
-    case kErrWriteProtected:
-      return "the folder is write-protected";
-    case kErrDiskNotReady:
-      return "the disk is not ready";
-    default:
-      return e.what();
-  }
 }
 
 std::string lineOf(const std::string& file, int line) {

@@ -7,19 +7,17 @@
 
 namespace league {
 
-std::string escapedText(std::string_view text) {
-  std::string out;
-  for (unsigned char c : text) {
-    if (c < 0x20 || c == 0x7f || c == '\\') {
-      static const char kHex[] = "0123456789abcdef";
-      out += "\\x";
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    } else {
-      out += static_cast<char>(c);
-    }
+std::string fileErrorText(const LeagueError& e) {
+  switch (e.number) {
+    case kErrDiskFull:
+      return "the disk is full";
+    case kErrWriteProtected:
+      return "the folder is write-protected";
+    case kErrDiskNotReady:
+      return "the disk is not ready";
+    default:
+      return e.what();
   }
-  return out;
 }
 
 std::string commitLine(const CommitInfo& commit) {

@@ -5,13 +5,15 @@
 #include <ostream>
 #include <string>
 
+#include "console/league_error.h"
 #include "league/journal/folder_recovery.h"
 #include "league/journal/journal.h"
+#include "league/quoted_text.h"
 
 namespace league {
 
-// The text with every control byte, and the backslash, written as \xNN: safe for a terminal.
-std::string escapedText(std::string_view text);
+// The system's file error numbers in words; any other error says what it is itself.
+std::string fileErrorText(const LeagueError& e);
 
 // "  12  2026-07-04 21:30:05  stats JULY 4  DAILYTOT.TMP OWNERMAS TMPLAYER TMSTATS.TMP"
 std::string commitLine(const CommitInfo& commit);

@@ -28,6 +28,7 @@
 #include "league/journal/recovered_files.h"
 #include "league/posix_file_store.h"
 #include "league/record_format.h"
+#include "menu/headless_session.h"
 #include "menu/master_files.h"
 
 namespace league {
@@ -38,18 +39,6 @@ constexpr std::string_view kFolderBusy =
     "league: another league program is already running in this folder";
 // A club file of the operator's is read whole; anything longer is no list of 39 short lines.
 constexpr std::size_t kMaxListFileBytes = 4096;
-
-// The roster's load, without a screen, a keyboard or a printer.
-class NoKeys : public KeySource {
- public:
-  int waitKey() override { throw LeagueError(kErrIllegalFunctionCall, "no keyboard"); }
-  std::optional<int> pollKey() override { return std::nullopt; }
-};
-
-class NoPrinter : public PrinterPort {
- public:
-  void send(unsigned char) override { throw LeagueError(kErrDeviceIo, "no printer"); }
-};
 
 std::optional<std::string> checkTeamsArguments(const std::vector<std::string>& a) {
   if (a.empty()) return std::nullopt;
@@ -152,12 +141,8 @@ std::string entryName(const PlayerRecord& p) {
 // team text changes.
 void renameRoster(FileStore& files, const ClubList& to, Change& change) {
   if (!files.exists(kPlayerMaster.name)) return;
-  NoKeys keys;
-  NoDisplay display;
-  Console console(keys, display);
-  NoPrinter port;
-  Printer printer(port);
-  Session s(console, printer, files);
+  HeadlessSession headless(files);
+  Session& s = headless.session;
   const int n = loadPlayers(s);
   bool any = false;
   for (int slot = 1; slot <= n; ++slot) {
@@ -178,19 +163,11 @@ void renameRoster(FileStore& files, const ClubList& to, Change& change) {
   change.changes[kPlayerMaster.name] = playerFileBytes(s.players, n, Split::kEntry);
 }
 
-std::string fileErrorText(const LeagueError& e) {
-  switch (e.number) {
-    case kErrDiskFull:
-      return "the disk is full";
-    case kErrWriteProtected:
-      return "the folder is write-protected";
-    case kErrDiskNotReady:
-      return "the disk is not ready";
-    case kErrPastEndOfFile:
-      return "TMPLAYER ends before its last record: the file is damaged";
-    default:
-      return e.what();
-  }
+// The roster is the one file whose records the command reads.
+std::string teamsErrorText(const LeagueError& e) {
+  if (e.number == kErrPastEndOfFile)
+    return "TMPLAYER ends before its last record: the file is damaged";
+  return fileErrorText(e);
 }
 
 int showList(CommandContext& c) {
@@ -201,7 +178,7 @@ int showList(CommandContext& c) {
     RecoveredFiles files(journal.get(), folder);
     printList(loadClubList(files), c.out);
   } catch (const LeagueError& e) {
-    c.err << "league: the league's club list cannot be read: " << fileErrorText(e) << '\n';
+    c.err << "league: the league's club list cannot be read: " << teamsErrorText(e) << '\n';
     return kExitFailure;
   }
   return kExitSuccess;
@@ -239,7 +216,7 @@ int runTeams(CommandContext& c) {
       return NewCommit{what, change.changes};
     });
   } catch (const LeagueError& e) {
-    c.err << "league: the club list was not changed: " << fileErrorText(e) << '\n';
+    c.err << "league: the club list was not changed: " << teamsErrorText(e) << '\n';
     return kExitFailure;
   }
   for (const auto& [entry, text] : change.renamed)

@@ -22,6 +22,7 @@
 #include "league/folder_lock.h"
 #include "league/journal/commit_name.h"
 #include "league/posix_file_store.h"
+#include "league/quoted_text.h"
 
 namespace league {
 
@@ -79,23 +80,6 @@ std::optional<std::string> textFault(std::string_view text) {
   for (unsigned char c : text)
     if (c < 0x20 || c == 0x7f) return std::string("a text with control bytes");
   return std::nullopt;
-}
-
-// A name out of the journal, safe to show: control bytes escaped, at most 40 bytes.
-std::string shown(std::string_view text) {
-  std::string out;
-  for (unsigned char c : text.substr(0, 40)) {
-    if (c < 0x20 || c == 0x7f || c == '\\') {
-      static const char kHex[] = "0123456789abcdef";
-      out += "\\x";
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  if (text.size() > 40) out += "...";
-  return out;
 }
 
 // A path as a file: URI, for an opening that takes URI parameters.
@@ -595,7 +579,7 @@ void Journal::validate() {
       bool known = type == "index" && name.starts_with("sqlite_autoindex_");
       for (const SchemaObject& o : schemaObjects())
         if (type == o.type && name == o.name) known = true;
-      if (!known) damaged("it holds " + shown(type) + " " + shown(name) + ", no journal's");
+      if (!known) damaged("it holds " + shownText(type) + " " + shownText(name) + ", no journal's");
       seen.insert(name);
     }
     for (const SchemaObject& o : schemaObjects()) {
@@ -642,7 +626,7 @@ void Journal::validate() {
     while (s.step()) {
       const std::string file = s.bytes(1);
       if (s.bytes(0) != "text" || !isJournalledFile(file))
-        damaged("a commit names the file \"" + shown(file) + "\", which is no data file");
+        damaged("a commit names the file \"" + shownText(file) + "\", which is no data file");
       if (s.bytes(2) != "integer" || s.integer(3) < 1 || s.integer(3) > latest)
         damaged("a change of " + file + " belongs to no commit");
       const std::string blobType = s.bytes(4);
@@ -702,7 +686,7 @@ void Journal::validate() {
 
 void Journal::checkPages() {
   Statement s(*this, "PRAGMA quick_check(1)");
-  if (s.step() && s.bytes(0) != "ok") damaged("SQLite's check finds " + shown(s.bytes(0)));
+  if (s.step() && s.bytes(0) != "ok") damaged("SQLite's check finds " + shownText(s.bytes(0)));
 }
 
 Journal::CheckResult Journal::check(const std::string& folder) {
@@ -715,7 +699,7 @@ Journal::CheckResult Journal::check(const std::string& folder) {
       const std::string line = s.bytes(0);
       if (line == "ok") continue;
       if (!problems.empty()) problems += "; ";
-      problems += shown(line);
+      problems += shownText(line);
     }
     if (!problems.empty()) j->damaged("SQLite's integrity check finds " + problems);
   }
