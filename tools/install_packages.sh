@@ -113,8 +113,8 @@ installed_version() {
     "$root/$deps/node_modules/${1%@*}/package.json" 2>/dev/null | head -n 1
 }
 npm_missing=()
-for spec in ${npm_wanted[@]+"${npm_wanted[@]}"}; do
-  [ "$(installed_version "$spec")" = "${spec##*@}" ] || npm_missing+=("$spec")
+for wanted in ${npm_wanted[@]+"${npm_wanted[@]}"}; do
+  [ "$(installed_version "$wanted")" = "${wanted##*@}" ] || npm_missing+=("$wanted")
 done
 
 if [ ${#apt_missing[@]} -gt 0 ]; then
@@ -148,9 +148,9 @@ if [ ${#npm_missing[@]} -gt 0 ]; then
     say "npm could not install ${npm_missing[*]}; in $root, run: $command"
     exit 1
   fi
-  for spec in "${npm_missing[@]}"; do
-    if [ "$(installed_version "$spec")" != "${spec##*@}" ]; then
-      say "npm installed no $spec in $deps/node_modules/; in $root, run: $command"
+  for wanted in "${npm_missing[@]}"; do
+    if [ "$(installed_version "$wanted")" != "${wanted##*@}" ]; then
+      say "npm installed no $wanted in $deps/node_modules/; in $root, run: $command"
       exit 1
     fi
   done
